@@ -1,0 +1,49 @@
+// The program-wide state record. The program has exactly one static
+// instance, appState; the core's functions take the record they work on so
+// that tests can make their own.
+#pragma once
+
+#include <cstdint>
+
+#include "acquisition/device_library.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/sample_block.h"
+#include "platform_handles.h"
+#include "scaling/axis.h"
+#include "scaling/pixel_rect.h"
+#include "traces/channel_trace.h"
+
+struct DeviceTable {
+    std::uint16_t count = 0;
+    DeviceEntry entries[kDeviceTableRows] = {};
+};
+
+struct AppState {
+    std::uint32_t channelMask = 15;
+    double requestedRate = 20000.0;
+    double windowSeconds = 0.1;
+    wchar_t caption[66] = L"Osvaro";
+    ModuleHandle instance = nullptr;
+    ChannelTrace traces[kMaxChannels];
+    WindowHandle plotWindow = nullptr;
+    std::uint16_t card = 0;
+    SampleBlock block;
+    std::uint16_t rangeCode = 0;
+    Axis xAxis = {};
+    BitmapHandle backBitmap = nullptr;
+    DrawingToken gdiplusToken = 0;
+    FontHandle boldFont = nullptr;
+    Axis yAxis = {};
+    PixelRect plotRect = {};
+    std::int32_t cardId = 0;
+    DeviceTable devices;
+
+    // Separation of the device library's thread from the dialog's thread.
+    FrameExchange exchange;
+
+    AppState() = default;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+};
+
+extern AppState appState;

@@ -1,0 +1,60 @@
+#include "acquisition/frame_exchange.h"
+
+#include "acquisition/app_state.h"
+#include "acquisition/half_buffer.h"
+
+namespace {
+
+// Assigning into vectors that already have the size reuses their storage,
+// so after the first half buffer of a run the copies allocate nothing.
+void CopyPoints(const ChannelTrace& from, ChannelTrace& to) {
+    to.meanPoints = from.meanPoints;
+    to.envelopePoints = from.envelopePoints;
+    to.bandPoints = from.bandPoints;
+    to.columns = from.columns;
+}
+
+void CopyAxis(const Axis& from, LinearMap& toMap, Axis& to) {
+    to.value = from.value;
+    to.pixel = from.pixel;
+    if (const auto* map = dynamic_cast<const LinearMap*>(from.map)) toMap = *map;
+    to.map = &toMap;
+}
+
+void CopyFrame(const Axis& xAxis, const Axis& yAxis, const ChannelTrace* traces, PlotFrame& to) {
+    CopyAxis(xAxis, to.xMap, to.xAxis);
+    CopyAxis(yAxis, to.yMap, to.yAxis);
+    for (int i = 0; i < kMaxChannels; ++i) CopyPoints(traces[i], to.traces[i]);
+}
+
+}  // namespace
+
+void OpenGate(FrameExchange& exchange) {
+    std::lock_guard<std::mutex> hold(exchange.processingLock);
+    exchange.open = true;
+}
+
+void CloseGate(FrameExchange& exchange) {
+    std::lock_guard<std::mutex> hold(exchange.processingLock);
+    exchange.open = false;
+}
+
+void PublishFrame(AppState& state) {
+    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
+    CopyFrame(state.xAxis, state.yAxis, state.traces, state.exchange.published);
+}
+
+void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
+    std::lock_guard<std::mutex> hold(exchange.frameLock);
+    const PlotFrame& from = exchange.published;
+    CopyFrame(from.xAxis, from.yAxis, from.traces, into);
+}
+
+bool ProcessIfOpen(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
+    std::lock_guard<std::mutex> hold(state.exchange.processingLock);
+    if (!state.exchange.open) return false;
+    transfer(state);
+    wholePlot = ProcessHalfBuffer(state);
+    PublishFrame(state);
+    return true;
+}

@@ -1,0 +1,72 @@
+// How the device library's thread and the dialog's thread share the state.
+//
+// Ownership:
+//   - The dialog thread owns the settings, the plan, the sample buffer, the
+//     readers and the drawing objects. Start and Stop change them only while
+//     the gate is closed.
+//   - While the gate is open, the thread that delivers half buffers owns
+//     block.data, block.rawRange, both axes and the traces' point arrays.
+//     It processes a half buffer holding processingLock, so closing the
+//     gate (which takes that lock) waits for a half buffer in progress and
+//     makes every later notification return at once without touching
+//     anything. Stop closes the gate before it asks the library to stop,
+//     and holds no lock while it asks, so a notification that is waiting
+//     for the gate can always finish and the library's stop can never wait
+//     on us.
+//   - Painting never reads what the processing owns. At the end of each half
+//     buffer the processing copies the axes and point arrays into
+//     `published` under frameLock; a paint copies `published` into a frame
+//     of its own under the same lock and draws from that copy. Neither side
+//     holds frameLock for longer than that copy, so a slow paint never blocks
+//     the device thread, and a paint always sees the points of one half
+//     buffer together with the axes they were mapped with.
+// Lock order: processingLock before frameLock.
+#pragma once
+
+#include <mutex>
+
+#include "acquisition/sample_block.h"
+#include "scaling/axis.h"
+#include "traces/channel_trace.h"
+
+// What a paint reads of the processing's results. The axes' maps point at
+// the frame's own copies; the traces carry point arrays and columns only.
+struct PlotFrame {
+    Axis xAxis = {};
+    Axis yAxis = {};
+    LinearMap xMap{1.0f, 0.0f};
+    LinearMap yMap{1.0f, 0.0f};
+    ChannelTrace traces[kMaxChannels];
+
+    PlotFrame() = default;
+    PlotFrame(const PlotFrame&) = delete;
+    PlotFrame& operator=(const PlotFrame&) = delete;
+};
+
+struct FrameExchange {
+    std::mutex processingLock;
+    bool open = false;  // guarded by processingLock
+    std::mutex frameLock;
+    PlotFrame published;  // guarded by frameLock
+};
+
+struct AppState;
+
+// Dialog thread, at Start, once everything the processing reads is ready.
+void OpenGate(FrameExchange& exchange);
+// Dialog thread, at Stop, before the library is asked to stop. On return no
+// half buffer is being processed and none will be until the gate reopens.
+void CloseGate(FrameExchange& exchange);
+
+// Copies the axes and the traces' points of state into the published frame.
+// Called by the processing after each half buffer, and by Start and Stop
+// (with the gate closed) so that a paint never sees another run's points.
+void PublishFrame(AppState& state);
+// Dialog thread: a consistent copy of the published frame for one paint.
+void TakeFrame(FrameExchange& exchange, PlotFrame& into);
+
+// Device thread, one whole notification: while the gate is open, runs
+// transfer (which fills block.data), processes the half buffer and publishes
+// it. Returns whether it did; wholePlot then tells whether an axis changed.
+using HalfBufferTransfer = void (*)(AppState& state);
+bool ProcessIfOpen(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);

@@ -1,0 +1,28 @@
+// An axis ties a range of data values to a range of pixels and keeps a
+// linear map between the two up to date.
+#pragma once
+
+#include "platform_handles.h"
+#include "scaling/linear_map.h"
+#include "scaling/pixel_rect.h"
+#include "scaling/range.h"
+
+struct Axis {
+    Range value;
+    Range pixel;
+    Mapping* map;  // not owned; the main dialog creates one per axis
+
+    void UpdateMap();
+    double Map(float v) const { return map->Forward(v); }
+
+    // Time axis: follows the data area and the column count.
+    bool Update(const PixelRect& plotRect, std::int32_t columns);
+
+    // Value axis: symmetric about 0 V at the 1-2-5 value at or above the
+    // largest absolute voltage of the given raw ranges (floor 0.001 V).
+    bool Autoscale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange,
+                   const float* voltsPerCount);
+
+    // Painting lives with the plot (Windows build only): DrawValueAxis and
+    // DrawTimeAxis are declared in plot/axis_drawing.h.
+};

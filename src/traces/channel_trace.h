@@ -1,0 +1,37 @@
+// One channel's display columns: per-column minimum, maximum, mean and
+// spread as point arrays, and the channel's pen and brushes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform_handles.h"
+#include "scaling/axis.h"
+#include "traces/point_f.h"
+
+class SampleSource;
+
+struct ChannelTrace {
+    GpPen* pen = nullptr;                  // owned; mean line, alpha 0xFF
+    GpSolidFill* envelopeBrush = nullptr;  // owned; alpha 0x80
+    GpSolidFill* bandBrush = nullptr;      // owned; alpha 0xC0
+    std::vector<PointF> meanPoints;        // columns points; empty when absent
+    std::vector<PointF> envelopePoints;    // 2 x columns, only while decimation > 1
+    std::vector<PointF> bandPoints;        // 2 x columns, only while decimation > 1
+    std::int32_t columns = 0;              // the column count the arrays were made for
+    const Axis* xAxis = nullptr;           // not owned
+    const Axis* yAxis = nullptr;           // not owned
+    SampleSource* reader = nullptr;        // created at Start, deleted at Stop
+
+    // Condenses decimation samples per column; reuses the arrays unless the
+    // column count changed.
+    void Compute(std::int32_t planColumns, std::int32_t decimation);
+    void FreePoints();
+
+    // Drawing objects and drawing (Windows build only, traces/trace_drawing.cpp).
+    void SetColour(std::uint16_t physicalChannel);
+    void ReleaseDrawingObjects();
+    void DrawEnvelope(GpGraphics* graphics) const;
+    void DrawBand(GpGraphics* graphics) const;
+    void DrawMean(GpGraphics* graphics) const;
+};
