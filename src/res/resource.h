@@ -1,0 +1,38 @@
+/* Identifiers of the program's resources, shared by the resource script and
+   the sources. Plain numbers, usable from both C++ and windres. */
+#pragma once
+
+#define IDD_MAIN 100
+#define IDD_CARD 102
+#define IDI_APP 100
+
+/* Main dialog controls. */
+#define IDC_START 11
+#define IDC_STOP 12
+#define IDC_RATE_SPIN 21
+#define IDC_PLOT 42
+#define IDC_CH0 64
+#define IDC_CH1 65
+#define IDC_CH2 66
+#define IDC_CH3 67
+#define IDC_RATE 101
+#define IDC_RANGE 103
+
+/* Card ID dialog. */
+#define IDC_CARD_LIST 101
+
+#define IDM_ABOUT 112
+#define ID_STATUS_TIMER 1
+
+/* String table. */
+#define IDS_SCAN_FAILED 1
+#define IDS_REGISTER_FAILED 2
+#define IDS_NO_MEMORY 3
+#define IDS_CHANNEL_CONFIG_FAILED 4
+#define IDS_TRIGGER_CONFIG_FAILED 5
+#define IDS_DOUBLE_BUFFER_FAILED 6
+#define IDS_FIFO_FULL 7
+#define IDS_CONT_READ_FAILED 8
+#define IDS_NO_MODULE 9
+#define IDS_ABOUT_ITEM 101
+#define IDS_ABOUT_TEXT 102
