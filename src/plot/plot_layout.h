@@ -6,14 +6,29 @@
 
 #include "scaling/pixel_rect.h"
 
+// A default-constructed layout is the one for 96 DPI. Lines run as GDI's
+// LineTo draws them: from the first offset up to, not including, the second.
 struct PlotLayout {
-    std::int32_t marginLeft;    // 44 at 96 DPI
-    std::int32_t marginTop;     // 8
-    std::int32_t marginRight;   // 10
-    std::int32_t marginBottom;  // 24
-    // Tick and label offsets follow; see plot_layout.cpp.
+    std::int32_t marginLeft = 44;    // value ticks and labels
+    std::int32_t marginTop = 8;
+    std::int32_t marginRight = 10;
+    std::int32_t marginBottom = 24;  // time ticks and labels
+
+    // Value axis, as distances to the left of the data area.
+    std::int32_t longTickFrom = 12;
+    std::int32_t longTickTo = 3;
+    std::int32_t shortTickFrom = 9;
+    std::int32_t shortTickTo = 4;
+    std::int32_t valueLabelRight = 14;    // right end of a label's baseline
+    std::int32_t valueLabelBaseline = 4;  // rows below its tick
+
+    // Time axis, as distances below the data area. A label's top lies at
+    // timeTickTo, right under the end of its tick.
+    std::int32_t timeTickFrom = 2;
+    std::int32_t timeTickTo = 8;
 };
 
+// Every pixel constant of the 96-DPI layout times dpi / 96, RoundToInt.
 PlotLayout PlotLayoutFor(int dpi);
 
 // The data area inside a client rectangle (left 0, top 0, width, height).

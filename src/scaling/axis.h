@@ -7,6 +7,8 @@
 #include "scaling/pixel_rect.h"
 #include "scaling/range.h"
 
+struct PlotLayout;
+
 struct Axis {
     Range value;
     Range pixel;
@@ -23,6 +25,9 @@ struct Axis {
     bool Autoscale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange,
                    const float* voltsPerCount);
 
-    // Painting lives with the plot (Windows build only): DrawValueAxis and
-    // DrawTimeAxis are declared in plot/axis_drawing.h.
+    // Ticks and labels into dc (Windows build only, plot/axis_drawing_win.cpp):
+    // the value axis is drawn on yAxis, the time axis on xAxis.
+    void DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout) const;
+    void DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout,
+                      std::int32_t scansPerHalf, double actualRate) const;
 };

@@ -1,0 +1,54 @@
+// Where the axes' ticks and labels go and what the labels read: the
+// arithmetic of axis drawing, apart from the drawing itself.
+#pragma once
+
+#include <cstdint>
+
+#include "plot/plot_layout.h"
+#include "scaling/axis.h"
+#include "scaling/pixel_rect.h"
+
+constexpr int kLabelChars = 10;
+constexpr int kValueTicks = 5;
+// NiceStep(span / 10) is at least span / 10, so 0 to span holds 11 steps at most.
+constexpr int kMaxTimeTicks = 11;
+
+struct AxisLabel {
+    wchar_t text[kLabelChars];  // not terminated
+    std::int32_t count;         // characters of text; negative when the label does not fit
+};
+
+// Bottom to top: the five long ticks carry the labels -b, -b/2, 0, b/2, b;
+// the four short ticks lie between them. A tick is drawn from the column
+// ...From up to, not including, ...To.
+struct ValueAxisTicks {
+    std::int32_t longFrom;
+    std::int32_t longTo;
+    std::int32_t shortFrom;
+    std::int32_t shortTo;
+    std::int32_t longRows[kValueTicks];
+    std::int32_t shortRows[kValueTicks - 1];
+    std::int32_t labelRight;  // right end of each label's baseline
+    std::int32_t labelBaselines[kValueTicks];
+    AxisLabel labels[kValueTicks];
+};
+
+// Left to right, one tick per time step from 0 to the half buffer's length.
+// Each tick runs from the row tickFrom up to, not including, tickTo, and its
+// label is centred on the tick's column with its top at tickTo.
+struct TimeAxisTicks {
+    std::int32_t tickFrom;
+    std::int32_t tickTo;
+    std::int32_t count;
+    std::int32_t columns[kMaxTimeTicks];
+    AxisLabel labels[kMaxTimeTicks];
+};
+
+// Each tick lies on the row that yAxis maps its value to, to the nearest row.
+ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const PlotLayout& layout);
+
+// The half buffer of scansPerHalf / actualRate seconds spread over xAxis's
+// pixels; labelled in seconds, milliseconds ("m") or microseconds ("µ").
+// No ticks when that length is not a positive finite number.
+TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const PlotLayout& layout,
+                              std::int32_t scansPerHalf, double actualRate);
