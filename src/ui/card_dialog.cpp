@@ -1,0 +1,80 @@
+#include "ui/card_dialog.h"
+
+#include <cwchar>
+
+#include "acquisition/app_state.h"
+#include "acquisition/device_library.h"
+#include "res/resource.h"
+#include "ui/show_message.h"
+
+namespace {
+
+bool IsUsb1210(const DeviceEntry& entry) { return entry.moduleType == kModuleUsb1210; }
+
+// Lists the scan's USB-1210 modules in scan order, each carrying its card ID
+// as item data, and selects the first.
+void FillCardList(HWND list) {
+    for (int row = 0; row < appState.devices.count; ++row) {
+        const DeviceEntry& entry = appState.devices.entries[row];
+        if (!IsUsb1210(entry)) continue;
+        wchar_t text[32];
+        _snwprintf(text, 32, L"%u", static_cast<unsigned>(entry.cardId));
+        const LRESULT item = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(item), entry.cardId);
+    }
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+}
+
+void TakeSelectedCard(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_CARD_LIST);
+    const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    appState.cardId = static_cast<std::int32_t>(
+        SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+}
+
+}  // namespace
+
+bool ScanAndChooseCard(HWND owner) {
+    DeviceTable& devices = appState.devices;
+    const I16 result = UD_Device_Scan(&devices.count, devices.entries);
+    if (result != 0) {
+        ShowMessage(owner, IDS_SCAN_FAILED, MB_OK, static_cast<int>(result));
+        return false;
+    }
+    // The library reports every module it found but fills only the rows the
+    // table has.
+    if (devices.count > kDeviceTableRows) devices.count = kDeviceTableRows;
+
+    int matches = 0;
+    for (int row = 0; row < devices.count; ++row) {
+        if (!IsUsb1210(devices.entries[row])) continue;
+        ++matches;
+        appState.cardId = devices.entries[row].cardId;
+    }
+    if (matches == 0) {
+        // Without a word the user would see nothing happen at all.
+        ShowMessage(owner, IDS_NO_MODULE, MB_OK);
+        return false;
+    }
+    if (matches == 1) return true;
+    return DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_CARD), owner, CardDialogProc,
+                           0) == IDOK;
+}
+
+INT_PTR CALLBACK CardDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            FillCardList(GetDlgItem(dialog, IDC_CARD_LIST));
+            return TRUE;
+        case WM_COMMAND:
+            if (wParam == IDOK) {
+                TakeSelectedCard(dialog);
+                EndDialog(dialog, IDOK);
+            } else if (wParam == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}

@@ -1,0 +1,258 @@
+#include "ui/main_dialog.h"
+
+#include <commctrl.h>
+#include <gdiplus.h>
+
+#include <cstdint>
+
+#include "acquisition/acquisition_control.h"
+#include "acquisition/app_state.h"
+#include "plot/paint_plot.h"
+#include "plot/plot_layout.h"
+#include "res/resource.h"
+#include "scaling/linear_map.h"
+#include "scaling/nice_step.h"
+#include "traces/channel_colours.h"
+#include "ui/dialog_settings.h"
+#include "ui/show_message.h"
+
+namespace {
+
+constexpr WPARAM kRateFieldChanged = MAKEWPARAM(IDC_RATE, EN_CHANGE);
+constexpr WPARAM kRangeListChanged = MAKEWPARAM(IDC_RANGE, CBN_SELCHANGE);
+constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRACK |
+                                 UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
+constexpr int kMinRate = 1000;
+constexpr int kMaxRate = 2000000;
+constexpr UINT kLabelFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+
+// The axes' maps outlive every acquisition; the dialog opens once a run and
+// starts them afresh.
+LinearMap timeMap{1.0f, 0.0f};
+LinearMap valueMap{1.0f, 0.0f};
+
+bool IsChannelBox(UINT_PTR id) { return id >= IDC_CH0 && id <= IDC_CH3; }
+
+// ---- Set-up, in the order the dialog needs it ----
+
+void AddAboutItem(HWND dialog) {
+    HMENU menu = GetSystemMenu(dialog, FALSE);
+    wchar_t text[64];
+    LoadStringW(appState.instance, IDS_ABOUT_ITEM, text, 64);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, IDM_ABOUT, text);
+}
+
+// One handle serves as large and small icon; it belongs to the module.
+void SetWindowIcon(HWND dialog) {
+    HICON icon = LoadIconW(appState.instance, MAKEINTRESOURCEW(IDI_APP));
+    SetClassLongPtrW(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    SetClassLongPtrW(dialog, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(icon));
+}
+
+void StartDrawingLibrary() {
+    const Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
+    Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+}
+
+// The data area follows the plot control's size and its DPI; the dialog
+// cannot be resized, so this is done once.
+void TakePlotControl(HWND dialog) {
+    HWND plot = GetDlgItem(dialog, IDC_PLOT);
+    appState.plotWindow = plot;
+    RECT client;
+    GetClientRect(plot, &client);
+    HDC dc = GetDC(plot);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(plot, dc);
+    appState.plotRect =
+        DataAreaOf(client.right - client.left, client.bottom - client.top, PlotLayoutFor(dpi));
+}
+
+void FillRangeList(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_RANGE);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"\u00B1 10 V"));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"\u00B1 2 V"));
+    SendMessageW(list, CB_SETCURSEL, 0, 0);
+    // Handled once the dialog runs, as if the user had chosen the entry.
+    PostMessageW(dialog, WM_COMMAND, kRangeListChanged, reinterpret_cast<LPARAM>(list));
+}
+
+// The field is filled before the spin control exists, so that first change
+// is not taken over; the spin control's own writing of the rate is.
+void ShowRateWithSpin(HWND dialog) {
+    const UINT rate = static_cast<UINT>(RoundToInt32(appState.requestedRate));
+    SetDlgItemInt(dialog, IDC_RATE, rate, FALSE);
+    HWND spin = CreateUpDownControl(kRateSpinStyle, 0, 0, 0, 0, dialog, IDC_RATE_SPIN, nullptr,
+                                    GetDlgItem(dialog, IDC_RATE), 100, 0, 0);
+    SendMessageW(spin, UDM_SETRANGE32, kMinRate, kMaxRate);
+    SendMessageW(spin, UDM_SETPOS32, 0, static_cast<LPARAM>(rate));
+}
+
+void MakeChannelBoxes(HWND dialog) {
+    HFONT dialogFont = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    LOGFONTW bold;
+    GetObjectW(dialogFont, sizeof bold, &bold);
+    bold.lfWeight = FW_BOLD;
+    appState.boldFont = CreateFontIndirectW(&bold);
+    for (int channel = 0; channel < 4; ++channel) {
+        HWND box = GetDlgItem(dialog, IDC_CH0 + channel);
+        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(appState.boldFont), FALSE);
+        if (appState.channelMask & (1u << channel)) SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    }
+}
+
+void StartAxisMaps() {
+    timeMap = LinearMap{1.0f, 0.0f};
+    valueMap = LinearMap{1.0f, 0.0f};
+    appState.xAxis.map = &timeMap;
+    appState.yAxis.map = &valueMap;
+}
+
+// ---- Control handlers ----
+
+void TakeOverRate(HWND dialog) {
+    // Stays set when the field holds no number inside the spin control's
+    // range, and when the spin control does not exist yet.
+    BOOL error = TRUE;
+    const LRESULT position = SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_GETPOS32, 0,
+                                                 reinterpret_cast<LPARAM>(&error));
+    appState.requestedRate = RateFromSpinReading(
+        appState.requestedRate, static_cast<std::int32_t>(position), error != FALSE);
+}
+
+void TakeOverRange(HWND list) {
+    const LRESULT selection = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    appState.rangeCode = RangeCodeForSelection(selection, appState.rangeCode);
+    InvalidatePlot(true);  // the value axis's labels may change with the range
+}
+
+// The label in its channel's colour, beside the box that the control drew.
+void DrawChannelLabel(HWND dialog, const NMCUSTOMDRAW& draw) {
+    SetTextColor(draw.hdc, ChannelColours[draw.hdr.idFrom - IDC_CH0]);
+    SetBkColor(draw.hdc, RGB(0, 0, 0));
+    RECT indent = {0, 0, 11, 8};
+    MapDialogRect(dialog, &indent);
+    RECT label;
+    CopyRect(&label, &draw.rc);
+    label.left += indent.right - indent.left;
+    wchar_t text[64];
+    const int length = GetWindowTextW(draw.hdr.hwndFrom, text, 64);
+    DrawTextW(draw.hdc, text, length, &label, kLabelFormat);
+    if (draw.uItemState & CDIS_FOCUS) {
+        DrawTextW(draw.hdc, text, length, &label, kLabelFormat | DT_CALCRECT);
+        InflateRect(&label, 1, 1);
+        DrawFocusRect(draw.hdc, &label);
+    }
+}
+
+// ---- Message handlers ----
+
+// Builds the window's contents; TRUE lets the dialog manager set the focus.
+INT_PTR OnInitDialog(HWND dialog) {
+    AddAboutItem(dialog);
+    SetWindowIcon(dialog);
+    StartDrawingLibrary();
+    TakePlotControl(dialog);
+    FillRangeList(dialog);
+    ShowRateWithSpin(dialog);
+    MakeChannelBoxes(dialog);
+    StartAxisMaps();
+    return TRUE;
+}
+
+// Matched on the whole wParam: control id and notification code together.
+void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
+    switch (command) {
+        case IDCANCEL:  // Esc and the close box
+            EndDialog(dialog, IDCANCEL);
+            break;
+        case IDC_CH0:
+        case IDC_CH1:
+        case IDC_CH2:
+        case IDC_CH3:
+            appState.channelMask = ToggledChannelMask(appState.channelMask, static_cast<int>(command));
+            break;
+        case kRateFieldChanged:
+            TakeOverRate(dialog);
+            break;
+        case kRangeListChanged:
+            TakeOverRange(reinterpret_cast<HWND>(control));
+            break;
+        case IDC_START:
+            StartAcquisition(dialog);
+            break;
+        case IDC_STOP:
+            StopAcquisition();
+            break;
+        default:
+            break;
+    }
+}
+
+// The About item; every system command then takes its default course.
+void OnSysCommand(HWND dialog, WPARAM command) {
+    if ((command & 0xFFFF0) == IDM_ABOUT) ShowMessage(dialog, IDS_ABOUT_TEXT, MB_OK);
+}
+
+// The spin control's steps, and the channel boxes' labels.
+INT_PTR OnNotify(HWND dialog, LPARAM lParam) {
+    const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+    if (header.idFrom == IDC_RATE_SPIN && header.code == UDN_DELTAPOS) {
+        NMUPDOWN& step = *reinterpret_cast<NMUPDOWN*>(lParam);
+        step.iDelta = ScaledSpinDelta(step.iPos, step.iDelta);
+        return FALSE;
+    }
+    if (IsChannelBox(header.idFrom) && header.code == NM_CUSTOMDRAW) {
+        const NMCUSTOMDRAW& draw = *reinterpret_cast<const NMCUSTOMDRAW*>(lParam);
+        if (draw.dwDrawStage != CDDS_PREPAINT) return FALSE;
+        DrawChannelLabel(dialog, draw);
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, CDRF_SKIPDEFAULT);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The channel boxes take their channel's colour; the result is the brush.
+INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
+    const int id = GetDlgCtrlID(control);
+    if (!IsChannelBox(static_cast<UINT_PTR>(id))) return FALSE;
+    SetTextColor(dc, ChannelColours[id - IDC_CH0]);
+    SetBkColor(dc, RGB(0, 0, 0));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// The plot control is the only owner-drawn control.
+void OnDrawItem(const DRAWITEMSTRUCT& item) { PaintPlot(item.hDC); }
+
+void OnTimer(HWND dialog, WPARAM timer) {
+    if (timer == ID_STATUS_TIMER) PollAcquisitionStatus(dialog);
+}
+
+void OnDestroy(HWND dialog) {
+    // Stop first: the device library must not call back into what the
+    // teardown and the release of the card take away.
+    if (appState.block.channelCount > 0) StopAcquisition();
+    KillTimer(dialog, ID_STATUS_TIMER);
+    DeleteObject(appState.boldFont);
+    appState.boldFont = nullptr;
+    Gdiplus::GdiplusShutdown(appState.gdiplusToken);
+    appState.gdiplusToken = 0;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: return OnInitDialog(dialog);
+        case WM_COMMAND: OnCommand(dialog, wParam, lParam); return FALSE;
+        case WM_SYSCOMMAND: OnSysCommand(dialog, wParam); return FALSE;
+        case WM_NOTIFY: return OnNotify(dialog, lParam);
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
+        case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
+        case WM_DESTROY: OnDestroy(dialog); return FALSE;
+        default: return FALSE;
+    }
+}
