@@ -3,5 +3,11 @@
 
 #include "platform_handles.h"
 
-// Renders the whole plot control into target (any device context).
+struct PlotLayout;
+
+// Renders the whole plot control into target (any device context), with the
+// layout for target's DPI, the one the data area was laid out with.
 void PaintPlot(DeviceContext target);
+
+// The same with a given layout.
+void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout);

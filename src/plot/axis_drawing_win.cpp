@@ -1,0 +1,45 @@
+// The axes' ticks and labels, drawn with GDI's current pen, font and colours.
+#include <windows.h>
+
+#include "plot/axis_layout.h"
+#include "scaling/axis.h"
+
+namespace {
+
+// A label that does not fit its buffer is left out; its tick stays.
+void DrawLabel(HDC dc, int x, int y, const AxisLabel& label) {
+    if (label.count >= 0) TextOutW(dc, x, y, label.text, label.count);
+}
+
+void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY) {
+    MoveToEx(dc, fromX, fromY, nullptr);
+    LineTo(dc, toX, toY);
+}
+
+}  // namespace
+
+void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout) const {
+    const ValueAxisTicks ticks = ValueAxisTicksOf(*this, plotRect, layout);
+    // Labels hang right-aligned on their baseline; text output leaves the
+    // current position alone.
+    SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
+    for (int i = 0; i < kValueTicks; ++i) {
+        DrawLine(dc, ticks.longFrom, ticks.longRows[i], ticks.longTo, ticks.longRows[i]);
+        DrawLabel(dc, ticks.labelRight, ticks.labelBaselines[i], ticks.labels[i]);
+    }
+    for (int i = 0; i < kValueTicks - 1; ++i)
+        DrawLine(dc, ticks.shortFrom, ticks.shortRows[i], ticks.shortTo, ticks.shortRows[i]);
+}
+
+void Axis::DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout,
+                        std::int32_t scansPerHalf, double actualRate) const {
+    const TimeAxisTicks ticks = TimeAxisTicksOf(*this, plotRect, layout, scansPerHalf, actualRate);
+    // Each label is centred under the end of its tick: text output starts at
+    // the current position that LineTo leaves there, and ignores its own
+    // coordinates.
+    SetTextAlign(dc, TA_CENTER | TA_UPDATECP);
+    for (int i = 0; i < ticks.count; ++i) {
+        DrawLine(dc, ticks.columns[i], ticks.tickFrom, ticks.columns[i], ticks.tickTo);
+        DrawLabel(dc, 0, 0, ticks.labels[i]);
+    }
+}
