@@ -1,0 +1,338 @@
+// The plot control's picture, painted the way the dialog paints it into a
+// bitmap of the test's own and read back pixel by pixel.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+#include "acquisition/app_state.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
+#include "acquisition/plan.h"
+#include "acquisition/preparation.h"
+#include "plot/axis_layout.h"
+#include "plot/paint_plot.h"
+#include "plot/plot_layout.h"
+#include "scaling/nice_step.h"
+#include "traces/channel_colours.h"
+
+namespace {
+
+// The plot control of the main dialog at 96 DPI.
+constexpr int kWidth = 613;
+constexpr int kHeight = 284;
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+Rgb FromColourRef(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
+// What an ARGB fill of alpha a leaves over a pixel.
+Rgb Blend(COLORREF colourRef, int alpha, Rgb under) {
+    const Rgb over = FromColourRef(colourRef);
+    const auto mix = [alpha](int top, int bottom) { return (top * alpha + bottom * (255 - alpha) + 127) / 255; };
+    return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
+}
+
+bool Near(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+const Rgb kBlack = {0, 0, 0};
+
+// A device context like the one WM_DRAWITEM hands over: a screen-compatible
+// bitmap, a dialog font and the button face as background colour.
+struct Target {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight);
+
+    Target() {
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        // A colour the paint never uses, so that unpainted pixels show.
+        RECT all = {0, 0, kWidth, kHeight};
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &all, magenta);
+        DeleteObject(magenta);
+    }
+    ~Target() {
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(font);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+
+    // Takes the bitmap's pixels as 0x00RRGGBB, top row first.
+    void Read() {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SelectObject(dc, oldBitmap);  // GetDIBits wants the bitmap free
+        GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
+        SelectObject(dc, bitmap);
+    }
+
+    Rgb At(int x, int y) const {
+        const std::uint32_t p = pixels[y * kWidth + x];
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+};
+
+bool Inside(const PixelRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+LinearMap xMap(1.0f, 0.0f);
+LinearMap yMap(1.0f, 0.0f);
+
+class PaintPlot : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+    }
+    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(appState.gdiplusToken); }
+
+    void SetUp() override {
+        plot = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        appState.plotWindow = plot;
+        appState.xAxis.map = &xMap;
+        appState.yAxis.map = &yMap;
+        UseLayout(PlotLayout{});
+    }
+
+    void TearDown() override {
+        Stop();
+        DeleteObject(appState.backBitmap);
+        appState.backBitmap = nullptr;
+        DestroyWindow(plot);
+    }
+
+    void UseLayout(const PlotLayout& newLayout) {
+        layout = newLayout;
+        appState.plotRect = DataAreaOf(kWidth, kHeight, layout);
+    }
+
+    // As a start does: channel list, plan, buffers and drawing objects.
+    void Start(std::uint32_t channelMask, double rate) {
+        appState.channelMask = channelMask;
+        appState.rangeCode = kRangeBipolar10V;
+        appState.block.actualRate = rate;
+        BuildChannelList(appState);
+        std::int32_t readCount = 0;
+        ASSERT_TRUE(PrepareAcquisition(appState, readCount));
+        for (int i = 0; i < appState.block.channelCount; ++i) appState.traces[i].SetColour(appState.block.channels[i]);
+    }
+
+    // One half buffer in which every list entry holds a constant count.
+    void DeliverConstant(const std::int16_t* counts) {
+        SampleBlock& block = appState.block;
+        for (std::int32_t s = 0; s < block.scansPerHalf; ++s)
+            for (int j = 0; j < block.channelCount; ++j) block.data[s * block.channelCount + j] = counts[j];
+        ProcessHalfBuffer(appState);
+        PublishFrame(appState);
+    }
+
+    void Stop() {
+        for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
+        ReleaseAcquisition(appState);
+    }
+
+    void Paint() {
+        PaintPlotWithLayout(target.dc, layout);
+        target.Read();
+    }
+
+    // Every pixel outside the data area in the button face, every one inside black.
+    void ExpectEmptyPlot() const {
+        const Rgb face = FromColourRef(GetSysColor(COLOR_BTNFACE));
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!(target.At(x, y) == (Inside(appState.plotRect, x, y) ? kBlack : face))) ++wrong;
+        EXPECT_EQ(0, wrong) << "pixels off the empty picture";
+    }
+
+    // Black from fromX to toX - 1 on row y, and not black just outside.
+    void ExpectHorizontalTick(int fromX, int toX, int y) const {
+        for (int x = fromX; x < toX; ++x) EXPECT_EQ(kBlack, target.At(x, y)) << x << ", " << y;
+        EXPECT_NE(kBlack, target.At(fromX - 1, y)) << fromX - 1 << ", " << y;
+        EXPECT_NE(kBlack, target.At(toX, y)) << toX << ", " << y;
+    }
+
+    bool AnyBlackIn(int left, int top, int right, int bottom) const {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (target.At(x, y) == kBlack) return true;
+        return false;
+    }
+
+    void ExpectAxes() const {
+        const PixelRect& plotRect = appState.plotRect;
+        const ValueAxisTicks value = ValueAxisTicksOf(appState.yAxis, plotRect, layout);
+        for (int i = 0; i < kValueTicks; ++i) {
+            SCOPED_TRACE(testing::Message() << "long tick " << i);
+            ExpectHorizontalTick(value.longFrom, value.longTo, value.longRows[i]);
+            // Right-aligned digits end just left of labelRight, above the baseline.
+            EXPECT_TRUE(AnyBlackIn(value.labelRight - 8, value.labelBaselines[i] - 6, value.labelRight,
+                                   value.labelBaselines[i]));
+        }
+        for (int i = 0; i < kValueTicks - 1; ++i) {
+            SCOPED_TRACE(testing::Message() << "short tick " << i);
+            ExpectHorizontalTick(value.shortFrom, value.shortTo, value.shortRows[i]);
+        }
+
+        const TimeAxisTicks time = TimeAxisTicksOf(appState.xAxis, plotRect, layout, appState.block.scansPerHalf,
+                                                   appState.block.actualRate);
+        ASSERT_GT(time.count, 1);
+        for (int i = 0; i < time.count; ++i) {
+            SCOPED_TRACE(testing::Message() << "time tick " << i);
+            const int x = time.columns[i];
+            for (int y = time.tickFrom; y < time.tickTo; ++y) EXPECT_EQ(kBlack, target.At(x, y)) << y;
+            EXPECT_NE(kBlack, target.At(x, time.tickFrom - 1));
+            EXPECT_NE(kBlack, target.At(x + 1, time.tickFrom));
+            EXPECT_TRUE(AnyBlackIn(x - 3, time.tickTo, x + 4, time.tickTo + 12)) << "label under the tick";
+        }
+    }
+
+    HWND plot = nullptr;
+    PlotLayout layout;
+    Target target;
+};
+
+TEST_F(PaintPlot, IdleShowsTheMarginsAndAnEmptyDataArea) {
+    Paint();
+    ExpectEmptyPlot();
+}
+
+// DC levels on all four channels at 20,000 Sa/s: one sample per column, so
+// mean lines only, each on the row its voltage maps to, in its colour.
+TEST_F(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
+    for (int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI");
+        UseLayout(PlotLayoutFor(dpi));
+        Start(15, 20000.0);
+        // 1.2, -0.6, 0.3 and -1.5 V on the +-10 V range: the axis scales to +-2 V.
+        const std::int16_t counts[] = {3932, -1966, 983, -4915};
+        DeliverConstant(counts);
+        ASSERT_EQ(1, appState.block.decimation);
+        ASSERT_EQ(2.0f, appState.yAxis.value.hi);
+        Paint();
+
+        const PixelRect& plotRect = appState.plotRect;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "CH" << i);
+            const float volts = appState.block.ToVolts(counts[i], i);
+            const int row = RoundToInt32(appState.yAxis.Map(volts));
+            const Rgb colour = FromColourRef(ChannelColours[i]);
+            // Whether a line's end point is lit is the drawing library's choice.
+            for (int x : {plotRect.left, (plotRect.left + plotRect.right) / 2, plotRect.right - 2})
+                EXPECT_EQ(colour, target.At(x, row)) << x << ", " << row;
+            EXPECT_EQ(kBlack, target.At(plotRect.left + 50, row - 2));
+            EXPECT_EQ(kBlack, target.At(plotRect.left + 50, row + 2));
+        }
+        ExpectAxes();
+        // The margins keep the button face where nothing is drawn.
+        const Rgb face = FromColourRef(GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(face, target.At(kWidth - 1, 0));
+        EXPECT_EQ(face, target.At(plotRect.right, plotRect.top));
+        EXPECT_EQ(face, target.At(plotRect.left - 1, plotRect.bottom));
+        EXPECT_EQ(kBlack, target.At(plotRect.left, plotRect.top));
+        EXPECT_EQ(kBlack, target.At(plotRect.right - 1, plotRect.bottom - 1));
+        Stop();
+        DeleteObject(appState.backBitmap);
+        appState.backBitmap = nullptr;
+    }
+}
+
+// Two columns make each polygon a rectangle from x = 100 to x = 300 between
+// the rows given, so every layer's pixels can be read inside it.
+void SetRectangles(ChannelTrace& trace, float envelopeTop, float envelopeBottom, float bandTop, float bandBottom,
+                   float meanY) {
+    const auto outline = [](float top, float bottom) {
+        return std::vector<PointF>{{100, top}, {300, top}, {300, bottom}, {100, bottom}};
+    };
+    trace.columns = 2;
+    trace.envelopePoints = outline(envelopeTop, envelopeBottom);
+    trace.bandPoints = outline(bandTop, bandBottom);
+    trace.meanPoints = {{100, meanY}, {300, meanY}};
+}
+
+TEST_F(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
+    Start(10, 50000.0);  // CH1 and CH3, 4 scans per column
+    ASSERT_EQ(4, appState.block.decimation);
+    SetRectangles(appState.traces[0], 60, 140, 120, 160, 50);   // CH1
+    SetRectangles(appState.traces[1], 100, 180, 200, 210, 130);  // CH3
+    PublishFrame(appState);
+    Paint();
+
+    const COLORREF ch1 = ChannelColours[1];
+    const COLORREF ch3 = ChannelColours[3];
+    const Rgb ch1Envelope = Blend(ch1, 0x80, kBlack);
+    const Rgb bothEnvelopes = Blend(ch3, 0x80, ch1Envelope);
+    struct Probe {
+        const char* desc;
+        int y;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"CH1's envelope over black", 80, ch1Envelope},
+        {"CH3's envelope over CH1's", 110, bothEnvelopes},
+        {"CH1's band over both envelopes", 135, Blend(ch1, 0xC0, bothEnvelopes)},
+        {"CH1's band over CH3's envelope", 150, Blend(ch1, 0xC0, Blend(ch3, 0x80, kBlack))},
+        {"CH3's envelope alone", 170, Blend(ch3, 0x80, kBlack)},
+        {"CH3's band over black", 205, Blend(ch3, 0xC0, kBlack)},
+        {"CH1's mean line", 50, FromColourRef(ch1)},
+        {"CH3's mean line over all fills", 130, FromColourRef(ch3)},
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(probe.desc);
+        const Rgb got = target.At(200, probe.y);
+        EXPECT_TRUE(Near(probe.expected, got)) << "expected " << probe.expected << ", got " << got;
+    }
+    EXPECT_EQ(kBlack, target.At(200, 190)) << "between the fills";
+    EXPECT_EQ(kBlack, target.At(320, 80)) << "right of the fills";
+}
+
+TEST_F(PaintPlot, AfterStopThePlotIsEmptyAgain) {
+    Start(1, 20000.0);
+    const std::int16_t counts[] = {3932};
+    DeliverConstant(counts);
+    Paint();
+    ASSERT_EQ(FromColourRef(ChannelColours[0]), target.At(200, RoundToInt32(appState.yAxis.Map(1.2f))));
+
+    Stop();
+    Paint();
+    ExpectEmptyPlot();
+}
+
+TEST_F(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
+    Paint();
+    const HBITMAP first = appState.backBitmap;
+    ASSERT_NE(nullptr, first);
+    Start(15, 50000.0);
+    Paint();
+    EXPECT_EQ(first, appState.backBitmap);
+}
+
+}  // namespace
