@@ -1,0 +1,172 @@
+// The channel boxes' labels as the user sees them: in the trace colour of
+// their channel on a black text cell, in the bold dialog font, indented by
+// 11 dialog units, and the focused box's label framed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "traces/channel_colours.h"
+
+namespace {
+
+constexpr int kChannelBox0 = 64;
+constexpr int kStart = 11;
+constexpr int kStartLeftInDialogUnits = 280;
+constexpr std::uint32_t kBlack = 0;
+
+std::uint32_t RgbOf(std::uint32_t colourRef) {
+    return (colourRef & 0xFF) << 16 | (colourRef & 0xFF00) | (colourRef >> 16 & 0xFF);
+}
+
+struct Cell {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool Empty() const { return right <= left; }
+};
+
+// The black text cell that the label is drawn on.
+Cell BlackCell(const driver::Capture& capture) {
+    Cell cell{capture.width, capture.height, 0, 0};
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
+            if (capture.At(x, y) == kBlack) {
+                cell.left = std::min(cell.left, x);
+                cell.top = std::min(cell.top, y);
+                cell.right = std::max(cell.right, x + 1);
+                cell.bottom = std::max(cell.bottom, y + 1);
+            }
+    return cell;
+}
+
+driver::Capture Crop(const driver::Capture& capture, const Cell& cell) {
+    driver::Capture part;
+    part.width = cell.right - cell.left;
+    part.height = cell.bottom - cell.top;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) part.pixels.push_back(capture.At(x, y));
+    return part;
+}
+
+// The label as this process draws it: the dialog's font, Arial 9 points at
+// the screen's DPI, with the given weight, in the colour on black.
+driver::Capture Rendered(const std::wstring& text, int weight, std::uint32_t colourRef, int width,
+                         int height) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    font.lfWeight = weight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(font.lfFaceName, L"Arial");
+    HFONT handle = CreateFontIndirectW(&font);
+
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ previousFont = SelectObject(memory, handle);
+    SetTextColor(memory, colourRef);
+    SetBkColor(memory, RGB(0, 0, 0));
+    RECT all = {0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+
+    driver::Capture out;
+    out.width = width;
+    out.height = height;
+    const auto* source = static_cast<const std::uint32_t*>(bits);
+    out.pixels.assign(source, source + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : out.pixels) pixel &= 0x00FFFFFFu;
+
+    SelectObject(memory, previousFont);
+    SelectObject(memory, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteObject(handle);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// The pixel width of 11 dialog units, from the dialog's own base unit: the
+// Start button's left edge lies at 280 units.
+int IndentOf(HWND dialog) {
+    RECT start{};
+    GetWindowRect(driver::Control(dialog, kStart), &start);
+    POINT origin{start.left, start.top};
+    ScreenToClient(dialog, &origin);
+    const int baseUnit = MulDiv(origin.x, 4, kStartLeftInDialogUnits);
+    return MulDiv(11, baseUnit, 4);
+}
+
+// The box as shown once it has painted its label.
+driver::Capture PaintedBox(HWND dialog, int channel) {
+    driver::Capture box;
+    const std::uint32_t colour = RgbOf(ChannelColours[channel]);
+    driver::WaitUntil([&] {
+        box = driver::CaptureControl(dialog, kChannelBox0 + channel);
+        return std::count(box.pixels.begin(), box.pixels.end(), colour) != 0;
+    });
+    return box;
+}
+
+bool ColumnIsPlain(const driver::Capture& capture, int x, std::uint32_t background) {
+    if (x < 0 || x >= capture.width) return true;
+    for (int y = 0; y < capture.height; ++y)
+        if (capture.At(x, y) != background) return false;
+    return true;
+}
+
+TEST(ChannelLabels, AreBoldInTheirChannelColourBesideTheBox) {
+    driver::Program program;
+    HWND dialog = driver::WaitForMainDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    const int indent = IndentOf(dialog);
+
+    for (int channel = 0; channel < 4; ++channel) {
+        SCOPED_TRACE("CH" + std::to_string(channel));
+        const driver::Capture box = PaintedBox(dialog, channel);
+        const Cell cell = BlackCell(box);
+        ASSERT_FALSE(cell.Empty());
+        EXPECT_EQ(cell.left, indent);
+
+        const driver::Capture label = Crop(box, cell);
+        const std::wstring text = L"CH" + std::to_wstring(channel);
+        const std::uint32_t colour = ChannelColours[channel];
+        const driver::Capture bold = Rendered(text, FW_BOLD, colour, label.width, label.height);
+        const driver::Capture regular = Rendered(text, FW_NORMAL, colour, label.width, label.height);
+        EXPECT_NE(std::count(label.pixels.begin(), label.pixels.end(), RgbOf(colour)), 0);
+        EXPECT_EQ(label.pixels, bold.pixels)
+            << testing::PrintToString(driver::SaveCapture(box, "CH" + std::to_string(channel)));
+        EXPECT_NE(label.pixels, regular.pixels);
+    }
+    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
+    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+}
+
+// The window opens with the focus on CH0, the first tab stop it can take.
+TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
+    driver::Program program;
+    HWND dialog = driver::WaitForMainDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    for (int channel : {0, 1}) {
+        SCOPED_TRACE("CH" + std::to_string(channel));
+        const driver::Capture box = PaintedBox(dialog, channel);
+        const Cell cell = BlackCell(box);
+        ASSERT_FALSE(cell.Empty());
+        const std::uint32_t background = box.At(box.width - 1, box.height - 1);
+        const bool focused = channel == 0;
+        EXPECT_EQ(ColumnIsPlain(box, cell.left - 1, background), !focused);
+        EXPECT_EQ(ColumnIsPlain(box, cell.right, background), !focused);
+        EXPECT_TRUE(ColumnIsPlain(box, cell.left - 2, background));
+        EXPECT_TRUE(ColumnIsPlain(box, cell.right + 1, background));
+    }
+    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
+    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+}
+
+}  // namespace
