@@ -28,7 +28,7 @@ struct ChannelTrace {
     void Compute(std::int32_t planColumns, std::int32_t decimation);
     void FreePoints();
 
-    // Drawing objects and drawing (Windows build only, traces/trace_drawing.cpp).
+    // Drawing objects and drawing (Windows build only, traces/trace_drawing_win.cpp).
     void SetColour(std::uint16_t physicalChannel);
     void ReleaseDrawingObjects();
     void DrawEnvelope(GpGraphics* graphics) const;

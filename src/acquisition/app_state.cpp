@@ -1,0 +1,3 @@
+#include "acquisition/app_state.h"
+
+AppState appState;

@@ -1,0 +1,44 @@
+#include "acquisition/preparation.h"
+
+#include <new>
+
+#include "acquisition/app_state.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/plan.h"
+#include "acquisition/sample_source.h"
+
+bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
+    SampleBlock& block = state.block;
+    readCount = PlanHalfBuffer(state);
+
+    block.data = new (std::nothrow) std::int16_t[readCount];
+    bool allocated = block.data != nullptr;
+    for (int i = 0; allocated && i < block.channelCount; ++i) {
+        ChannelTrace& trace = state.traces[i];
+        trace.xAxis = &state.xAxis;
+        trace.yAxis = &state.yAxis;
+        block.voltsPerCount[i] = VoltsPerCountFor(block.rangeCodes[i]);
+        trace.reader = new (std::nothrow) ChannelReader(block, i);
+        allocated = trace.reader != nullptr;
+    }
+    if (!allocated) {
+        ReleaseAcquisition(state);
+        return false;
+    }
+    PublishFrame(state);
+    return true;
+}
+
+void ReleaseAcquisition(AppState& state) {
+    SampleBlock& block = state.block;
+    delete[] block.data;
+    block.data = nullptr;
+    for (int i = 0; i < block.channelCount; ++i) {
+        ChannelTrace& trace = state.traces[i];
+        trace.FreePoints();
+        delete trace.reader;
+        trace.reader = nullptr;
+    }
+    block.channelCount = 0;
+    PublishFrame(state);
+}

@@ -1,0 +1,33 @@
+#include "acquisition/sample_block.h"
+
+namespace {
+
+// Written as selections of values: GCC vectorises these, but not std::min
+// and std::max, which select references.
+void Widen(std::int16_t& lo, std::int16_t& hi, std::int16_t v) {
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+}
+
+}  // namespace
+
+void SampleBlock::UpdateRawRanges() {
+    if (channelCount == 0) return;
+
+    // The smallest and largest sample do not depend on the order of the
+    // walk, so it goes in lanes of 24 samples that the compiler vectorises.
+    // 24 is a multiple of every channel count, so lane k always holds list
+    // entry k % channelCount. The lanes start at 0: the ranges include 0.
+    constexpr int kLanes = 24;
+    std::int16_t lo[kLanes] = {};
+    std::int16_t hi[kLanes] = {};
+    const std::int32_t count = scansPerHalf * channelCount;
+    std::int32_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        for (int k = 0; k < kLanes; ++k) Widen(lo[k], hi[k], data[i + k]);
+    }
+    for (int k = 0; i < count; ++i, ++k) Widen(lo[k], hi[k], data[i]);
+
+    for (int j = 0; j < channelCount; ++j) rawRange[j].Set(0, 0);
+    for (int k = 0; k < kLanes; ++k) rawRange[k % channelCount].Extend(lo[k], hi[k]);
+}

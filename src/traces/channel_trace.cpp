@@ -1,0 +1,129 @@
+#include "traces/channel_trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+
+#include "acquisition/sample_source.h"
+#include "scaling/range.h"
+
+namespace {
+
+// A new array's points start at (0, 0); an array that exists is reused.
+bool MakeIfAbsent(std::vector<PointF>& points, std::int32_t count) {
+    if (!points.empty()) return true;
+    try {
+        points.assign(static_cast<std::size_t>(count), PointF{0.0f, 0.0f});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Free(std::vector<PointF>& points) { std::vector<PointF>().swap(points); }
+
+// The population standard deviation of a column, from the mean and the sum
+// of squares; rounding can make the variance slightly negative, which
+// counts as no spread at all.
+float Spread(float mean, double sumSq, std::int32_t decimation) {
+    const double variance = sumSq / decimation - static_cast<double>(mean) * mean;
+    return variance > 0.0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
+}
+
+// A column's running statistics, taken in the order its samples arrive.
+struct ColumnStats {
+    float sum = 0.0f;
+    double sumSq = 0.0;
+    Range extremes = EmptyRange();
+
+    void Add(float v) {
+        extremes.Include(v);
+        sum += v;
+        sumSq += static_cast<double>(v) * v;
+    }
+};
+
+// Maps column s's statistics to its points.
+void StoreColumn(ChannelTrace& trace, std::int32_t s, ColumnStats stats, std::int32_t decimation) {
+    const float mean = stats.sum / static_cast<float>(decimation);
+    const float x = static_cast<float>(trace.xAxis->Map(static_cast<float>(s)));
+    trace.meanPoints[s] = PointF{x, static_cast<float>(trace.yAxis->Map(mean))};
+    if (decimation == 1) return;
+
+    // Entry s runs along the upper edge from the left, entry k along the
+    // lower edge back from the right, so each array is one outline.
+    const Axis& yAxis = *trace.yAxis;
+    const std::int32_t k = 2 * trace.columns - 1 - s;
+    trace.envelopePoints[s] = PointF{x, static_cast<float>(yAxis.Map(stats.extremes.hi))};
+    trace.envelopePoints[k] = PointF{x, static_cast<float>(yAxis.Map(stats.extremes.lo))};
+
+    // The band never leaves the envelope: a single spike would otherwise
+    // push mean - spread below the column's minimum.
+    const float spread = Spread(mean, stats.sumSq, decimation);
+    const float upper = std::min(static_cast<float>(mean + spread), stats.extremes.hi);
+    const float lower = std::max(static_cast<float>(mean - spread), stats.extremes.lo);
+    trace.bandPoints[s] = PointF{x, static_cast<float>(yAxis.Map(upper))};
+    trace.bandPoints[k] = PointF{x, static_cast<float>(yAxis.Map(lower))};
+}
+
+// Source is ChannelReader (final, so Get inlines) when the trace's reader is
+// one, and the SampleSource interface otherwise; both give the same values.
+template <typename Source>
+void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation) {
+    // Four columns side by side: each still adds its own samples in order,
+    // so every sum is the same, but four chains of additions run at once
+    // instead of one waiting on the last.
+    constexpr int kTogether = 4;
+    const std::int32_t columns = trace.columns;
+    std::int32_t s = 0;
+    for (; s + kTogether <= columns; s += kTogether) {
+        ColumnStats a, b, c, d;
+        const std::int32_t row = s * decimation;
+        for (std::int32_t j = 0; j < decimation; ++j) {
+            a.Add(source.Get(row + j));
+            b.Add(source.Get(row + decimation + j));
+            c.Add(source.Get(row + 2 * decimation + j));
+            d.Add(source.Get(row + 3 * decimation + j));
+        }
+        StoreColumn(trace, s, a, decimation);
+        StoreColumn(trace, s + 1, b, decimation);
+        StoreColumn(trace, s + 2, c, decimation);
+        StoreColumn(trace, s + 3, d, decimation);
+    }
+    for (; s < columns; ++s) {
+        ColumnStats stats;
+        for (std::int32_t j = 0; j < decimation; ++j) stats.Add(source.Get(s * decimation + j));
+        StoreColumn(trace, s, stats, decimation);
+    }
+}
+
+}  // namespace
+
+void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
+    if (columns != planColumns) FreePoints();
+    columns = planColumns;
+
+    bool made = MakeIfAbsent(meanPoints, columns);
+    if (made && decimation > 1) {
+        made = MakeIfAbsent(envelopePoints, 2 * columns) && MakeIfAbsent(bandPoints, 2 * columns);
+    }
+    if (!made) {
+        // Without its arrays the trace cannot be computed: it shows nothing
+        // and tries again with the next half buffer.
+        FreePoints();
+        return;
+    }
+
+    if (const auto* channel = dynamic_cast<const ChannelReader*>(reader)) {
+        Condense(*this, *channel, decimation);
+    } else {
+        Condense(*this, *reader, decimation);
+    }
+}
+
+void ChannelTrace::FreePoints() {
+    Free(meanPoints);
+    Free(envelopePoints);
+    Free(bandPoints);
+}

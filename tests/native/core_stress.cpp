@@ -1,0 +1,190 @@
+// The device thread, a painting thread and a stopping-and-starting thread
+// on one record at full speed. Meant to run clean under ThreadSanitizer; it
+// also checks that every frame a paint takes is whole, and that a closed
+// gate keeps the processing out.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "acquisition/app_state.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/plan.h"
+#include "acquisition/preparation.h"
+
+namespace {
+
+// Runs at least this long and until every thread has done enough, within a
+// generous bound for slow sanitizer builds.
+constexpr auto kRunTime = std::chrono::seconds(3);
+constexpr auto kRunTimeBound = std::chrono::seconds(60);
+constexpr std::uint64_t kEnough = 20;
+
+// In half buffer n every sample of list entry j is +-kLevels[n % 6].counts
+// (negative for odd j), and that level alone sets the value axis to +-bound.
+// A paint can therefore tell from a frame's value axis which rows its points
+// must lie on: points of another half buffer would lie elsewhere.
+struct Level {
+    std::int16_t counts;
+    float bound;
+};
+constexpr Level kLevels[] = {{0, 0.002f}, {100, 0.05f}, {1000, 0.5f},
+                             {3277, 2.0f}, {10000, 5.0f}, {30000, 10.0f}};
+constexpr double kRates[] = {1000, 20000, 20480, 100000, 500000, 2000000};
+const float kVoltsPerCount = VoltsPerCountFor(kRangeBipolar10V);
+
+std::atomic<std::uint64_t> transfers{0};
+
+void FillWithTheNextLevel(AppState& state) {
+    const std::uint64_t n = transfers.fetch_add(1, std::memory_order_relaxed);
+    const std::int16_t counts = kLevels[n % std::size(kLevels)].counts;
+    SampleBlock& b = state.block;
+    for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
+        for (int j = 0; j < b.channelCount; ++j) {
+            b.data[s * b.channelCount + j] = static_cast<std::int16_t>(j % 2 ? -counts : counts);
+        }
+    }
+}
+
+struct Findings {
+    std::atomic<int> problems{0};
+    std::mutex lock;
+    std::string first;
+
+    void Report(const std::string& what) {
+        if (problems.fetch_add(1) == 0) {
+            std::lock_guard<std::mutex> hold(lock);
+            first = what;
+        }
+    }
+};
+
+// Checks one frame: the data area, the symmetric value axis, and every
+// point of every trace on its column and on its level's row.
+void CheckFrame(const PlotFrame& frame, const PixelRect& plotRect, Findings& findings,
+                std::atomic<std::uint64_t>& framesWithPoints) {
+    const Axis& x = frame.xAxis;
+    const Axis& y = frame.yAxis;
+    const Level* level = nullptr;
+    for (const Level& l : kLevels) {
+        if (y.value.hi == l.bound) level = &l;
+    }
+    bool anyPoints = false;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        const ChannelTrace& t = frame.traces[i];
+        if (t.meanPoints.empty()) continue;
+        anyPoints = true;
+        if (!level || y.value.lo != -y.value.hi) return findings.Report("value axis off the levels");
+        if (x.pixel.lo != plotRect.left || x.pixel.hi != plotRect.right - 1 ||
+            y.pixel.lo != plotRect.bottom - 1 || y.pixel.hi != plotRect.top) {
+            return findings.Report("pixel ranges off the data area");
+        }
+        const auto columns = static_cast<std::size_t>(t.columns);
+        if (t.meanPoints.size() != columns || x.value.hi != t.columns - 1 ||
+            (!t.envelopePoints.empty() && t.envelopePoints.size() != 2 * columns) ||
+            t.bandPoints.size() != t.envelopePoints.size()) {
+            return findings.Report("arrays and time axis disagree on the columns");
+        }
+        const int sign = i % 2 ? -1 : 1;
+        const float row = static_cast<float>(y.Map(sign * level->counts * kVoltsPerCount));
+        for (std::size_t s = 0; s < columns; ++s) {
+            const float column = static_cast<float>(x.Map(static_cast<float>(s)));
+            if (t.meanPoints[s].X != column || t.meanPoints[s].Y != row) {
+                return findings.Report("mean point off its column or level");
+            }
+            if (t.envelopePoints.empty()) continue;
+            const std::size_t k = 2 * columns - 1 - s;
+            for (const PointF* p : {&t.envelopePoints[s], &t.envelopePoints[k], &t.bandPoints[s],
+                                    &t.bandPoints[k]}) {
+                if (p->X != column || p->Y != row) return findings.Report("polygon point off");
+            }
+        }
+    }
+    if (anyPoints) ++framesWithPoints;
+}
+
+TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
+    auto state = std::make_unique<AppState>();
+    LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
+    state->xAxis.map = &xMap;
+    state->yAxis.map = &yMap;
+    const PixelRect plotRect{44, 8, 490, 276};
+    state->plotRect = plotRect;
+    state->rangeCode = kRangeBipolar10V;
+
+    std::atomic<bool> done{false};
+    Findings findings;
+    std::atomic<std::uint64_t> processed{0}, painted{0}, framesWithPoints{0}, restarts{0};
+
+    std::thread device([&] {
+        bool whole = false;
+        while (!done.load()) {
+            if (ProcessIfOpen(*state, FillWithTheNextLevel, whole)) ++processed;
+            // A real module leaves time between half buffers; without it
+            // the gate's mutex could starve the stopping thread.
+            std::this_thread::yield();
+        }
+    });
+
+    std::thread painter([&] {
+        PlotFrame frame;
+        while (!done.load()) {
+            TakeFrame(state->exchange, frame);
+            CheckFrame(frame, plotRect, findings, framesWithPoints);
+            ++painted;
+        }
+    });
+
+    std::thread control([&] {
+        for (std::uint64_t cycle = 0; !done.load(); ++cycle) {
+            CloseGate(state->exchange);
+            // With the gate closed nothing may get through any more.
+            const std::uint64_t seen = transfers.load();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            if (transfers.load() != seen) findings.Report("a half buffer passed the closed gate");
+
+            ReleaseAcquisition(*state);
+            state->channelMask = 1 + cycle % 15;
+            state->block.actualRate = kRates[cycle % std::size(kRates)];
+            BuildChannelList(*state);
+            std::int32_t readCount = 0;
+            if (!PrepareAcquisition(*state, readCount)) findings.Report("preparation failed");
+            OpenGate(state->exchange);
+            ++restarts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + cycle % 7));
+        }
+    });
+
+    const auto begin = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto elapsed = std::chrono::steady_clock::now() - begin;
+        const bool enough = processed >= kEnough && framesWithPoints >= kEnough && restarts >= kEnough;
+        if ((elapsed >= kRunTime && enough) || elapsed >= kRunTimeBound) break;
+    }
+    done = true;
+    device.join();
+    painter.join();
+    control.join();
+    CloseGate(state->exchange);
+    ReleaseAcquisition(*state);
+
+    EXPECT_EQ(0, findings.problems.load()) << findings.first;
+    EXPECT_GE(processed, kEnough);
+    EXPECT_GE(framesWithPoints, kEnough);
+    EXPECT_GE(restarts, kEnough);
+    std::printf("%llu half buffers, %llu paints (%llu with points), %llu restarts\n",
+                static_cast<unsigned long long>(processed.load()),
+                static_cast<unsigned long long>(painted.load()),
+                static_cast<unsigned long long>(framesWithPoints.load()),
+                static_cast<unsigned long long>(restarts.load()));
+}
+
+}  // namespace
