@@ -24,8 +24,8 @@ constexpr int kWidth = 613;
 constexpr int kHeight = 284;
 
 const char* const kFillAndCopy = "FillAndCopy";
-const char* const kWorstCase = "PaintEnvelopesBandsMeans";
-const char* const kMeanLines = "PaintMeanLines";
+const char* const kPaints[] = {"PaintEnvelopesBandsMeans/DibSection", "PaintEnvelopesBandsMeans/CompatibleBitmap",
+                               "PaintMeanLines/DibSection", "PaintMeanLines/CompatibleBitmap"};
 
 LinearMap xMap(1.0f, 0.0f);
 LinearMap yMap(1.0f, 0.0f);
@@ -66,22 +66,25 @@ void PrepareSines(double rate) {
     PublishFrame(appState);
 }
 
-void Paint(benchmark::State& state, double rate) {
+void Paint(benchmark::State& state, double rate, BackBuffer form) {
     PrepareSines(rate);
     HDC target = GetDC(window);
-    PaintPlot(target);  // the first paint makes the back buffer
+    DeleteObject(appState.backBitmap);
+    appState.backBitmap = nullptr;
+    const PlotLayout layout;
+    PaintPlotWithLayout(target, layout, form);  // the first paint makes the back buffer
     for (auto _ : state) {
-        PaintPlot(target);
+        PaintPlotWithLayout(target, layout, form);
         GdiFlush();
     }
     ReleaseDC(window, target);
 }
 
 // 2 MS/s: 1,024 columns of 64 scans, envelope, band and mean of 4 channels.
-void PaintEnvelopesBandsMeans(benchmark::State& state) { Paint(state, 2000000.0); }
+void PaintEnvelopesBandsMeans(benchmark::State& state, BackBuffer form) { Paint(state, 2000000.0, form); }
 
 // 20,000 Sa/s: 1,792 columns of one scan, mean lines only.
-void PaintMeanLines(benchmark::State& state) { Paint(state, 20000.0); }
+void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 20000.0, form); }
 
 // What any paint through the back buffer costs at least: the background
 // fills and the block copy to the window.
@@ -105,8 +108,13 @@ void FillAndCopy(benchmark::State& state) {
 }
 
 BENCHMARK(FillAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PaintEnvelopesBandsMeans)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PaintMeanLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, DibSection, BackBuffer::DibSection)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, CompatibleBitmap, BackBuffer::CompatibleBitmap)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PaintMeanLines, DibSection, BackBuffer::DibSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PaintMeanLines, CompatibleBitmap, BackBuffer::CompatibleBitmap)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each benchmark's real time per paint for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -129,7 +137,7 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
     // At 2 MS/s a half buffer of 65,536 scans, and with it a repaint request,
     // arrives every 32.768 ms.
     const double halfBuffer = 65536.0 / 2000000.0;
-    for (const char* name : {kWorstCase, kMeanLines}) {
+    for (const char* name : kPaints) {
         const double paint = find(name);
         if (paint <= 0.0 || baseline <= 0.0) continue;
         std::printf("%s: %.2f ms a paint, %.1f x the fill and copy (%.3f ms): at most %.0f paints a second, "

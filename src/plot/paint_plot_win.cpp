@@ -67,11 +67,49 @@ void DrawTraces(GpGraphics* graphics, const ChannelTrace* traces, int channelCou
     for (int i = 0; i < channelCount; ++i) traces[i].DrawMean(graphics);
 }
 
+// The graphics object draws on the device context, which holds the back buffer.
 void DrawTraces(HDC dc, const ChannelTrace* traces, int channelCount, int decimation) {
     GpGraphics* graphics = nullptr;
     if (gdip::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
     DrawTraces(graphics, traces, channelCount, decimation);
     gdip::GdipDeleteGraphics(graphics);
+}
+
+// The graphics object draws straight on the back buffer's pixels, a DIB
+// section.
+void DrawTraces(const DIBSECTION& backBuffer, const ChannelTrace* traces, int channelCount, int decimation) {
+    // GDI may still hold the fills, ticks and labels in its batch.
+    GdiFlush();
+    const BITMAP& bits = backBuffer.dsBm;
+    Gdiplus::GpBitmap* pixels = nullptr;
+    if (gdip::GdipCreateBitmapFromScan0(bits.bmWidth, bits.bmHeight, bits.bmWidthBytes, PixelFormat32bppRGB,
+                                        static_cast<BYTE*>(bits.bmBits), &pixels) != Gdiplus::Ok)
+        return;
+    GpGraphics* graphics = nullptr;
+    if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
+        DrawTraces(graphics, traces, channelCount, decimation);
+        gdip::GdipDeleteGraphics(graphics);
+    }
+    gdip::GdipDisposeImage(pixels);
+}
+
+// A top-down 32-bit DIB section, whose rows GDI+ can draw on in place.
+HBITMAP NewDibSection(HDC compatibleWith, int width, int height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+// The back buffer's rows when it is a top-down 32-bit DIB section.
+bool DibSectionOf(HBITMAP bitmap, DIBSECTION& section) {
+    return GetObjectW(bitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits &&
+           section.dsBm.bmBitsPixel == 32 && section.dsBmih.biHeight < 0;
 }
 
 // Margins in the button face, the data area black.
@@ -96,18 +134,27 @@ void DrawAcquisition(HDC dc, const PlotLayout& layout) {
         {appState.traces[2], paintFrame.traces[2]},
         {appState.traces[3], paintFrame.traces[3]},
     };
-    DrawTraces(dc, paintFrame.traces, channelCount, block.decimation);
+    DIBSECTION section;
+    if (DibSectionOf(appState.backBitmap, section))
+        DrawTraces(section, paintFrame.traces, channelCount, block.decimation);
+    else
+        DrawTraces(dc, paintFrame.traces, channelCount, block.decimation);
 }
 
 }  // namespace
 
-void PaintPlot(DeviceContext target) { PaintPlotWithLayout(target, PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY))); }
+void PaintPlot(DeviceContext target) {
+    PaintPlotWithLayout(target, PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)), BackBuffer::CompatibleBitmap);
+}
 
-void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout) {
+void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuffer form) {
     RECT client;
     GetClientRect(appState.plotWindow, &client);
     // Made once, at the first paint's size: the plot control never resizes.
-    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+    if (!appState.backBitmap) {
+        appState.backBitmap = form == BackBuffer::DibSection ? NewDibSection(target, client.right, client.bottom)
+                                                             : CreateCompatibleBitmap(target, client.right, client.bottom);
+    }
     // Without a back buffer the control keeps what it shows; the next paint
     // tries again.
     if (!appState.backBitmap) return;

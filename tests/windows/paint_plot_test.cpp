@@ -105,7 +105,8 @@ bool Inside(const PixelRect& r, int x, int y) { return x >= r.left && x < r.righ
 LinearMap xMap(1.0f, 0.0f);
 LinearMap yMap(1.0f, 0.0f);
 
-class PaintPlot : public testing::Test {
+// Every test runs on both forms of the back buffer.
+class PaintPlot : public testing::TestWithParam<BackBuffer> {
 protected:
     static void SetUpTestSuite() {
         Gdiplus::GdiplusStartupInput input;
@@ -123,8 +124,7 @@ protected:
 
     void TearDown() override {
         Stop();
-        DeleteObject(appState.backBitmap);
-        appState.backBitmap = nullptr;
+        DeleteBackBuffer();
         DestroyWindow(plot);
     }
 
@@ -153,13 +153,18 @@ protected:
         PublishFrame(appState);
     }
 
+    void DeleteBackBuffer() {
+        DeleteObject(appState.backBitmap);
+        appState.backBitmap = nullptr;
+    }
+
     void Stop() {
         for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
         ReleaseAcquisition(appState);
     }
 
     void Paint() {
-        PaintPlotWithLayout(target.dc, layout);
+        PaintPlotWithLayout(target.dc, layout, GetParam());
         target.Read();
     }
 
@@ -220,14 +225,14 @@ protected:
     Target target;
 };
 
-TEST_F(PaintPlot, IdleShowsTheMarginsAndAnEmptyDataArea) {
+TEST_P(PaintPlot, IdleShowsTheMarginsAndAnEmptyDataArea) {
     Paint();
     ExpectEmptyPlot();
 }
 
 // DC levels on all four channels at 20,000 Sa/s: one sample per column, so
 // mean lines only, each on the row its voltage maps to, in its colour.
-TEST_F(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
+TEST_P(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
     for (int dpi : {96, 144, 192}) {
         SCOPED_TRACE(testing::Message() << dpi << " DPI");
         UseLayout(PlotLayoutFor(dpi));
@@ -245,8 +250,8 @@ TEST_F(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
             const float volts = appState.block.ToVolts(counts[i], i);
             const int row = RoundToInt32(appState.yAxis.Map(volts));
             const Rgb colour = FromColourRef(ChannelColours[i]);
-            // Whether a line's end point is lit is the drawing library's choice.
-            for (int x : {plotRect.left, (plotRect.left + plotRect.right) / 2, plotRect.right - 2})
+            // Whether a line's end points are lit is the drawing library's choice.
+            for (int x : {plotRect.left + 1, (plotRect.left + plotRect.right) / 2, plotRect.right - 2})
                 EXPECT_EQ(colour, target.At(x, row)) << x << ", " << row;
             EXPECT_EQ(kBlack, target.At(plotRect.left + 50, row - 2));
             EXPECT_EQ(kBlack, target.At(plotRect.left + 50, row + 2));
@@ -260,8 +265,7 @@ TEST_F(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
         EXPECT_EQ(kBlack, target.At(plotRect.left, plotRect.top));
         EXPECT_EQ(kBlack, target.At(plotRect.right - 1, plotRect.bottom - 1));
         Stop();
-        DeleteObject(appState.backBitmap);
-        appState.backBitmap = nullptr;
+        DeleteBackBuffer();
     }
 }
 
@@ -278,7 +282,7 @@ void SetRectangles(ChannelTrace& trace, float envelopeTop, float envelopeBottom,
     trace.meanPoints = {{100, meanY}, {300, meanY}};
 }
 
-TEST_F(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
+TEST_P(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
     Start(10, 50000.0);  // CH1 and CH3, 4 scans per column
     ASSERT_EQ(4, appState.block.decimation);
     SetRectangles(appState.traces[0], 60, 140, 120, 160, 50);   // CH1
@@ -314,7 +318,7 @@ TEST_F(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
     EXPECT_EQ(kBlack, target.At(320, 80)) << "right of the fills";
 }
 
-TEST_F(PaintPlot, AfterStopThePlotIsEmptyAgain) {
+TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
     Start(1, 20000.0);
     const std::int16_t counts[] = {3932};
     DeliverConstant(counts);
@@ -326,7 +330,7 @@ TEST_F(PaintPlot, AfterStopThePlotIsEmptyAgain) {
     ExpectEmptyPlot();
 }
 
-TEST_F(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
+TEST_P(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
     Paint();
     const HBITMAP first = appState.backBitmap;
     ASSERT_NE(nullptr, first);
@@ -334,5 +338,11 @@ TEST_F(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
     Paint();
     EXPECT_EQ(first, appState.backBitmap);
 }
+
+INSTANTIATE_TEST_SUITE_P(BackBuffers, PaintPlot,
+                         testing::Values(BackBuffer::DibSection, BackBuffer::CompatibleBitmap),
+                         [](const testing::TestParamInfo<BackBuffer>& info) {
+                             return info.param == BackBuffer::DibSection ? "DibSection" : "CompatibleBitmap";
+                         });
 
 }  // namespace
