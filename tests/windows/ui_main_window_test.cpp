@@ -1,0 +1,249 @@
+// The main window driven as a user drives it: what it shows on opening, the
+// rate field and its spin control, the channel boxes, the range list, About
+// and closing. What the settings became is read from what the simulated
+// module was asked for at the next Start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+
+namespace {
+
+constexpr int kStart = 11;
+constexpr int kStop = 12;
+constexpr int kChannelBox0 = 64;
+constexpr int kRateField = 101;
+constexpr int kRangeList = 103;
+constexpr WPARAM kAboutCommand = 112;
+
+struct MainWindow {
+    driver::Program program;
+    HWND dialog = nullptr;
+
+    explicit MainWindow(const std::string& sim = {}) : program(sim) {
+        dialog = driver::WaitForMainDialog(program);
+    }
+    HWND Control(int id) const { return driver::Control(dialog, id); }
+    HWND RateField() const { return Control(kRateField); }
+
+    // Start and Stop; the module's report then tells what Start asked for.
+    std::map<std::string, std::string> StartAndStop() {
+        EXPECT_EQ(driver::Click(program, dialog, kStart), driver::Outcome::Handled);
+        EXPECT_EQ(driver::Click(program, dialog, kStop), driver::Outcome::Handled);
+        return driver::ReadReport(program);
+    }
+    std::optional<DWORD> Close() {
+        driver::PostKey(dialog, VK_ESCAPE);
+        return driver::WaitForExit(program);
+    }
+};
+
+double RequestedRate(const std::map<std::string, std::string>& report) {
+    auto found = report.find("requested_rate");
+    return found == report.end() ? -1.0 : std::atof(found->second.c_str());
+}
+
+TEST(MainWindow, OpensWithAllChannelsTwentyThousandAndTenVolts) {
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    EXPECT_EQ(driver::Text(window.dialog), L"Scope-alike application for USB-1210");
+    for (int channel = 0; channel < 4; ++channel) {
+        HWND box = window.Control(kChannelBox0 + channel);
+        EXPECT_EQ(driver::Text(box), L"CH" + std::to_wstring(channel));
+        EXPECT_TRUE(driver::IsChecked(box)) << "CH" << channel;
+    }
+    // Written by the spin control, which puts in thousands separators.
+    EXPECT_EQ(driver::Text(window.RateField()), L"20,000");
+    HWND range = window.Control(kRangeList);
+    EXPECT_EQ(driver::ComboItems(range), (std::vector<std::wstring>{L"\u00B1 10 V", L"\u00B1 2 V"}));
+    EXPECT_EQ(driver::ComboSelection(range), 0);
+
+    auto report = window.StartAndStop();
+    EXPECT_EQ(report["channels"], "0,1,2,3");
+    EXPECT_EQ(report["ranges"], "1,1,1,1");
+    EXPECT_EQ(RequestedRate(report), 20000.0);
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+struct SpinCase {
+    const char* desc;
+    const wchar_t* typed;  // the field's text before the step; null: as opened
+    std::vector<UINT> keys;
+    const wchar_t* shown;
+};
+
+class SpinStep : public testing::TestWithParam<SpinCase> {};
+
+// Steps come from the arrow keys in the rate field. The pointer stays off
+// the spin control: a resting pointer makes Wine repeat a step.
+TEST_P(SpinStep, MovesByThousandsBelowAHundredThousandAndByTenThousandsFromThere) {
+    const SpinCase& row = GetParam();
+    SetCursorPos(0, 0);
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    HWND field = window.RateField();
+    if (row.typed != nullptr) {
+        ASSERT_TRUE(driver::SetText(field, row.typed));
+    }
+    for (UINT key : row.keys) ASSERT_TRUE(driver::PostKey(field, key));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::Text(field) == row.shown; }))
+        << "the field shows " << testing::PrintToString(driver::Text(field));
+
+    std::wstring digits;
+    for (const wchar_t* c = row.shown; *c != L'\0'; ++c)
+        if (*c != L',') digits += *c;
+    EXPECT_EQ(RequestedRate(window.StartAndStop()), std::wcstod(digits.c_str(), nullptr));
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, SpinStep,
+    testing::Values(
+        SpinCase{"UpFromTwentyThousand", nullptr, {VK_UP}, L"21,000"},
+        SpinCase{"UpToAHundredThousand", L"99000", {VK_UP}, L"100,000"},
+        SpinCase{"UpFromAHundredThousand", L"100000", {VK_UP}, L"110,000"},
+        // The step size follows the position before the step.
+        SpinCase{"DownFromAHundredThousand", L"100000", {VK_DOWN}, L"90,000"},
+        // Held at the bottom, then one step up from there.
+        SpinCase{"DownFromTheBottomStays", L"1000", {VK_DOWN, VK_UP}, L"2,000"},
+        SpinCase{"UpToTheTopStops", L"1995000", {VK_UP}, L"2,000,000"}),
+    [](const testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.desc); });
+
+struct TypedRateCase {
+    const char* desc;
+    const wchar_t* typed;
+    double requested;
+};
+
+class TypedRate : public testing::TestWithParam<TypedRateCase> {};
+
+TEST_P(TypedRate, IsTakenOnlyWhenItIsAValidRate) {
+    const TypedRateCase& row = GetParam();
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    ASSERT_TRUE(driver::SetText(window.RateField(), row.typed));
+    EXPECT_EQ(driver::Text(window.RateField()), row.typed);
+    EXPECT_EQ(RequestedRate(window.StartAndStop()), row.requested);
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedRate,
+    testing::Values(TypedRateCase{"InRange", L"150000", 150000.0},
+                    TypedRateCase{"Letters", L"fast", 20000.0},
+                    TypedRateCase{"BelowTheRange", L"500", 20000.0},
+                    TypedRateCase{"AboveTheRange", L"2000001", 20000.0}),
+    [](const testing::TestParamInfo<TypedRateCase>& info) { return std::string(info.param.desc); });
+
+TEST(MainWindow, ChannelBoxesToggleTheirChannels) {
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    for (int id : {kChannelBox0 + 1, kChannelBox0 + 3})
+        EXPECT_EQ(driver::Click(window.program, window.dialog, id), driver::Outcome::Handled);
+    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0)));
+    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0 + 1)));
+    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0 + 2)));
+    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0 + 3)));
+    EXPECT_EQ(window.StartAndStop()["channels"], "0,2");
+
+    EXPECT_EQ(driver::Click(window.program, window.dialog, kChannelBox0 + 1),
+              driver::Outcome::Handled);
+    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0 + 1)));
+    EXPECT_EQ(window.StartAndStop()["channels"], "0,1,2");
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+TEST(MainWindow, RangeListChoosesTheRangeOfTheNextStart) {
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    HWND range = window.Control(kRangeList);
+    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, kRangeList, 1),
+              driver::Outcome::Handled);
+    EXPECT_EQ(driver::ComboSelection(range), 1);
+    EXPECT_EQ(window.StartAndStop()["ranges"], "23,23,23,23");
+
+    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, kRangeList, 0),
+              driver::Outcome::Handled);
+    EXPECT_EQ(window.StartAndStop()["ranges"], "1,1,1,1");
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    ASSERT_TRUE(driver::PostSysCommand(window.dialog, kAboutCommand));
+    HWND box = driver::WaitForMessageBox(window.program);
+    ASSERT_NE(box, nullptr);
+    const std::wstring text = driver::MessageText(box);
+    const std::size_t lineEnd = text.find(L'\n');
+    ASSERT_NE(lineEnd, std::wstring::npos);
+    EXPECT_EQ(text.substr(0, lineEnd), L"Osvaro, Version 1.0");
+    EXPECT_FALSE(text.substr(lineEnd + 1).empty());
+    EXPECT_EQ(text.find(L'\n', lineEnd + 1), std::wstring::npos);
+    EXPECT_EQ(driver::Text(box), L"Osvaro");
+    EXPECT_EQ(driver::OwnerOf(box), window.dialog);
+    ASSERT_TRUE(driver::PressOk(window.program, box));
+
+    EXPECT_EQ(driver::Click(window.program, window.dialog, kChannelBox0), driver::Outcome::Handled);
+    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0)));
+    EXPECT_EQ(window.StartAndStop()["channels"], "1,2,3");
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+TEST(MainWindow, OkCommandLeavesTheWindowOpen) {
+    MainWindow window;
+    ASSERT_NE(window.dialog, nullptr);
+    EXPECT_EQ(driver::Deliver(window.program, window.dialog, WM_COMMAND, IDOK, 0),
+              driver::Outcome::Handled);
+    EXPECT_TRUE(driver::IsRunning(window.program));
+    EXPECT_EQ(driver::FindDialog(window.program, driver::kMainTitle), window.dialog);
+    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+}
+
+struct CloseCase {
+    const char* desc;
+    bool closeBox;   // else Esc
+    bool acquiring;  // an acquisition runs when the window closes
+};
+
+class Closing : public testing::TestWithParam<CloseCase> {};
+
+// Closing while the module delivers half buffers stops the acquisition
+// before the window's resources and the card go: no notification arrives
+// after the module was stopped, and the card is released.
+TEST_P(Closing, EndsTheProgramAndReleasesTheCard) {
+    const CloseCase& row = GetParam();
+    MainWindow window("callback_delay_ms=5");
+    ASSERT_NE(window.dialog, nullptr);
+    if (row.acquiring) {
+        // Half buffers are arriving once the plot shows more than its
+        // empty data area.
+        const std::vector<std::uint32_t> idle = driver::CapturePlot(window.dialog).pixels;
+        EXPECT_EQ(driver::Click(window.program, window.dialog, kStart), driver::Outcome::Handled);
+        EXPECT_TRUE(driver::WaitUntil(
+            [&] { return driver::CapturePlot(window.dialog).pixels != idle; }));
+    }
+    if (row.closeBox) {
+        ASSERT_TRUE(driver::PressCloseBox(window.dialog));
+    } else {
+        ASSERT_TRUE(driver::PostKey(window.RateField(), VK_ESCAPE));
+    }
+    EXPECT_EQ(driver::WaitForExit(window.program), std::optional<DWORD>(0));
+    auto report = driver::ReadReport(window.program);
+    EXPECT_EQ(report["released"], "1");
+    EXPECT_EQ(report["starts"], row.acquiring ? "1" : "0");
+    EXPECT_EQ(report["clears"], row.acquiring ? "1" : "0");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Closing,
+    testing::Values(CloseCase{"Escape", false, false}, CloseCase{"CloseBox", true, false},
+                    CloseCase{"EscapeWhileAcquiring", false, true},
+                    CloseCase{"CloseBoxWhileAcquiring", true, true}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.desc); });
+
+}  // namespace
