@@ -1,0 +1,109 @@
+// Capturing a control's pixels from outside the program: a copy from the
+// dialog's device context at the control's offset matches the screen pixel
+// for pixel, while the control's own device context is readable only inside
+// the program's process. The copy holds only what is visible, and the
+// programs of parallel tests all open at the same place, so the dialog is
+// brought to the front first, under a lock that every test process shares,
+// and the copy waits until the program has painted what became visible.
+#include "driver.h"
+#include "png_file.h"
+#include "resource.h"
+#include "test_files.h"
+
+namespace driver {
+namespace {
+
+constexpr const wchar_t* kCaptureLockName = L"osvaro-driver-capture";
+
+bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// The program's thread moves its own window; asynchronously, so that a busy
+// program cannot hold the test.
+bool SetTopmost(HWND window, bool topmost) {
+  SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  return WaitUntil([&] { return IsTopmost(window) == topmost; });
+}
+
+// Copies the given part of what `source` shows.
+Capture CopyPixels(HDC source, POINT origin, int width, int height) {
+  Capture capture;
+  if (source == nullptr || width <= 0 || height <= 0) return capture;
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;  // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+
+  HDC memory = CreateCompatibleDC(source);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, width, height, source, origin.x, origin.y, SRCCOPY)) {
+      GdiFlush();
+      const auto* pixels = static_cast<const std::uint32_t*>(bits);
+      capture.width = width;
+      capture.height = height;
+      capture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+      for (std::uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFFu;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  return capture;
+}
+
+// Runs `copy` with `window` in front of every other and fully painted.
+Capture InFront(HWND window, const std::function<Capture()>& copy) {
+  HANDLE lock = CreateMutexW(nullptr, FALSE, kCaptureLockName);
+  if (lock == nullptr) return {};
+  Capture capture;
+  const DWORD taken = WaitForSingleObject(lock, 4 * kWaitMs);
+  if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
+    if (SetTopmost(window, true) && WaitUntilPainted(window)) capture = copy();
+    SetTopmost(window, false);
+    ReleaseMutex(lock);
+  }
+  CloseHandle(lock);
+  return capture;
+}
+
+}  // namespace
+
+Capture CaptureControl(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  RECT client{};
+  if (control == nullptr || !GetClientRect(control, &client)) return {};
+  POINT origin{0, 0};
+  MapWindowPoints(control, dialog, &origin, 1);
+  return InFront(dialog, [&] {
+    HDC screen = GetDC(dialog);
+    Capture capture = CopyPixels(screen, origin, client.right, client.bottom);
+    ReleaseDC(dialog, screen);
+    return capture;
+  });
+}
+
+Capture CaptureWindow(HWND window) {
+  RECT frame{};
+  if (!GetWindowRect(window, &frame)) return {};
+  return InFront(window, [&] {
+    HDC screen = GetWindowDC(window);
+    Capture capture = CopyPixels(screen, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
+    ReleaseDC(window, screen);
+    return capture;
+  });
+}
+
+Capture CapturePlot(HWND dialog) { return CaptureControl(dialog, IDC_PLOT); }
+
+std::wstring SaveCapture(const Capture& capture, const std::string& label) {
+  const std::wstring path = OutputFile(RunningTestName() + "-" + label, L".png");
+  return WritePng(path, capture.width, capture.height, capture.pixels) ? path : std::wstring();
+}
+
+}  // namespace driver

@@ -1,0 +1,146 @@
+// Drives the Windows program as a user does, from a test process in the same
+// Wine prefix and on the same display: launches osvaro.exe with a simulated
+// module, finds its windows by process id (tests run in parallel, so titles
+// alone are ambiguous), works its controls, reads its message boxes, captures
+// its pixels and watches its resources. Every wait is bounded.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// Long enough for a busy machine running several programs at once; a wait
+// that runs out means the program failed to do what the test expected.
+constexpr int kWaitMs = 15000;
+// A program still running this long after its launch is killed.
+constexpr int kLifetimeMs = 120000;
+// The exit code of a program that the watchdog killed.
+constexpr DWORD kKilledExitCode = 0xDEAD;
+
+constexpr const wchar_t* kMainTitle = L"Scope-alike application for USB-1210";
+constexpr const wchar_t* kCardTitle = L"Card ID";
+
+// Locations given by the build, as Windows paths.
+std::wstring WindowsPath(const std::string& buildPath);  // a Linux path as Wine shows it
+std::wstring ProgramPath();      // osvaro.exe
+std::wstring SimulatorFolder();  // the folder of the simulated USB-DASK.dll
+std::wstring OutputFolder();     // reports and captures that tests leave behind
+
+// One launched program. Its process runs in a job that ends it when the
+// record goes, even if the test process itself dies first.
+struct Program {
+  // `sim` becomes OSVARO_SIM; the report path is made from the running
+  // test's name and handed over as OSVARO_SIM_REPORT; the simulator's folder
+  // leads PATH so the program finds its device library.
+  explicit Program(const std::string& sim = {}, const std::wstring& exe = ProgramPath(),
+                   int lifetimeMs = kLifetimeMs);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started = false;
+  DWORD id = 0;
+  HANDLE process = nullptr;
+  HANDLE job = nullptr;
+  HANDLE watchdog = nullptr;
+  HANDLE watchdogStop = nullptr;
+  std::wstring reportPath;
+  std::string name;  // the running test's name and a launch number, for files
+};
+
+// The process's exit code once it has ended; nothing if it still runs after
+// the timeout.
+std::optional<DWORD> WaitForExit(const Program& program, int timeoutMs = kWaitMs);
+bool IsRunning(const Program& program);
+
+// The simulator's report (key=value lines), empty when there is none yet.
+std::map<std::string, std::string> ReadReport(const Program& program);
+
+// Resources the process holds: GDI objects (-1 when they cannot be counted),
+// counted once the program has painted all there is to paint, so that no
+// paint handler's passing objects are among them; and private bytes (-1 when
+// unknown).
+int GdiObjects(const Program& program);
+long long PrivateBytes(const Program& program);
+
+// Polls `done` until it holds or the time runs out; true if it held.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
+
+// Visible dialog windows (class #32770) of the program.
+HWND FindDialog(const Program& program, const std::wstring& title);
+HWND WaitForDialog(const Program& program, const std::wstring& title, int timeoutMs = kWaitMs);
+HWND WaitForMainDialog(const Program& program, int timeoutMs = kWaitMs);
+HWND WaitForCardDialog(const Program& program, int timeoutMs = kWaitMs);
+
+// Waits until the window's thread has handled what it was handling and the
+// window and its controls have nothing left to paint; or every visible dialog
+// of the program so.
+bool WaitUntilPainted(HWND window, int timeoutMs = kWaitMs);
+bool WaitUntilPainted(const Program& program, int timeoutMs = kWaitMs);
+
+// Message boxes of the program that are shown now, oldest first.
+std::vector<HWND> MessageBoxes(const Program& program);
+HWND WaitForMessageBox(const Program& program, int timeoutMs = kWaitMs);
+std::wstring MessageText(HWND box);
+HWND OwnerOf(HWND window);
+// Presses the box's OK button and waits until the box has gone.
+bool PressOk(const Program& program, HWND box, int timeoutMs = kWaitMs);
+
+// What became of a message sent to the program: handled, or still being
+// handled because the handler shows a message box (which waits for the
+// user), or neither in time, or the program has ended.
+enum class Outcome { Handled, MessageBoxShown, TimedOut, ProgramEnded, Failed };
+const char* ToString(Outcome outcome);
+
+// Sends a message that carries no pointer and waits as above.
+Outcome Deliver(const Program& program, HWND target, UINT message, WPARAM wParam, LPARAM lParam,
+                int timeoutMs = kWaitMs);
+
+HWND Control(HWND dialog, int id);
+// A click on a button, check box or radio button of the dialog.
+Outcome Click(const Program& program, HWND dialog, int id, int timeoutMs = kWaitMs);
+// A user's choice in a drop-down list: the selection moves and the dialog
+// hears CBN_SELCHANGE.
+Outcome ChooseComboItem(const Program& program, HWND dialog, int comboId, int index,
+                        int timeoutMs = kWaitMs);
+
+// Synchronous reads and writes, bounded by a timeout. SetText makes an edit
+// control notify its dialog (EN_CHANGE) as typing does.
+std::wstring Text(HWND window);
+bool SetText(HWND window, const std::wstring& text);
+bool IsChecked(HWND button);
+int ComboSelection(HWND combo);  // CB_ERR when none or unreadable
+std::vector<std::wstring> ComboItems(HWND combo);
+
+// Input that goes through the program's message loop, as a key press does:
+// the dialog manager sees it (Esc, Tab, arrows). Posting returns at once;
+// wait for the effect with WaitUntil.
+bool PostKey(HWND window, UINT virtualKey);
+bool PostChar(HWND window, wchar_t character);
+bool PostSysCommand(HWND window, WPARAM command);  // SC_CLOSE, the About command 112
+bool PressCloseBox(HWND window);
+
+// Pixels of a control as the window shows them, 0x00RRGGBB, row by row from
+// the top.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+Capture CaptureControl(HWND dialog, int id);
+Capture CapturePlot(HWND dialog);
+Capture CaptureWindow(HWND window);  // frame and caption included
+// Writes the capture as a PNG file under OutputFolder(), named after the
+// running test and `label`; returns its path, empty on failure.
+std::wstring SaveCapture(const Capture& capture, const std::string& label);
+
+}  // namespace driver

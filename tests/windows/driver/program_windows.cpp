@@ -1,0 +1,138 @@
+// Finding the program's dialogs and message boxes. Several programs run at
+// once in one display, so windows are told apart by the process that owns
+// them, never by title alone.
+#include <cwchar>
+
+#include "driver.h"
+
+namespace driver {
+namespace {
+
+// A message box's text is the static control with this id, on Windows and Wine.
+constexpr int kMessageTextId = 0xFFFF;
+
+struct Search {
+  DWORD processId;
+  std::vector<HWND> dialogs;
+};
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM context) {
+  Search* search = reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t className[16] = L"";
+  GetClassNameW(window, className, 16);
+  if (owner == search->processId && IsWindowVisible(window) && wcscmp(className, L"#32770") == 0) {
+    search->dialogs.push_back(window);
+  }
+  return TRUE;
+}
+
+// In z-order, the frontmost first.
+std::vector<HWND> VisibleDialogs(const Program& program) {
+  Search search{program.id, {}};
+  if (program.started) EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&search));
+  return search.dialogs;
+}
+
+bool IsMessageBox(HWND dialog) {
+  HWND text = GetDlgItem(dialog, kMessageTextId);
+  wchar_t className[16] = L"";
+  return text != nullptr && GetClassNameW(text, className, 16) > 0 && _wcsicmp(className, L"Static") == 0;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
+  reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+  return TRUE;
+}
+
+bool HasSomethingToPaint(HWND window) {
+  std::vector<HWND> windows{window};
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&windows));
+  for (HWND each : windows) {
+    if (GetUpdateRect(each, nullptr, FALSE)) return true;
+  }
+  return false;
+}
+
+std::wstring Caption(HWND window) {
+  wchar_t caption[256] = L"";
+  GetWindowTextW(window, caption, 256);
+  return caption;
+}
+
+}  // namespace
+
+HWND FindDialog(const Program& program, const std::wstring& title) {
+  for (HWND dialog : VisibleDialogs(program)) {
+    if (!IsMessageBox(dialog) && Caption(dialog) == title) return dialog;
+  }
+  return nullptr;
+}
+
+HWND WaitForDialog(const Program& program, const std::wstring& title, int timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindDialog(program, title)) != nullptr || !IsRunning(program); }, timeoutMs);
+  return found;
+}
+
+// A reply to WM_NULL comes only once the window's thread has finished the
+// handler it is in, so a paint in progress has ended too.
+bool WaitUntilPainted(HWND window, int timeoutMs) {
+  return WaitUntil(
+      [&] {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored) !=
+                   0 &&
+               !HasSomethingToPaint(window);
+      },
+      timeoutMs);
+}
+
+bool WaitUntilPainted(const Program& program, int timeoutMs) {
+  for (HWND dialog : VisibleDialogs(program)) {
+    if (!WaitUntilPainted(dialog, timeoutMs)) return false;
+  }
+  return true;
+}
+
+HWND WaitForMainDialog(const Program& program, int timeoutMs) {
+  return WaitForDialog(program, kMainTitle, timeoutMs);
+}
+
+HWND WaitForCardDialog(const Program& program, int timeoutMs) {
+  return WaitForDialog(program, kCardTitle, timeoutMs);
+}
+
+std::vector<HWND> MessageBoxes(const Program& program) {
+  std::vector<HWND> boxes;
+  for (HWND dialog : VisibleDialogs(program)) {
+    if (IsMessageBox(dialog)) boxes.push_back(dialog);
+  }
+  return boxes;
+}
+
+HWND WaitForMessageBox(const Program& program, int timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        std::vector<HWND> boxes = MessageBoxes(program);
+        if (!boxes.empty()) found = boxes.front();
+        return found != nullptr || !IsRunning(program);
+      },
+      timeoutMs);
+  return found;
+}
+
+std::wstring MessageText(HWND box) { return Text(GetDlgItem(box, kMessageTextId)); }
+
+HWND OwnerOf(HWND window) { return GetWindow(window, GW_OWNER); }
+
+bool PressOk(const Program& program, HWND box, int timeoutMs) {
+  HWND ok = GetDlgItem(box, IDOK);
+  if (ok == nullptr) return false;
+  Deliver(program, ok, BM_CLICK, 0, 0, timeoutMs);
+  return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, timeoutMs);
+}
+
+}  // namespace driver
