@@ -59,8 +59,9 @@ void OpenGate(FrameExchange& exchange);
 void CloseGate(FrameExchange& exchange);
 
 // Copies the axes and the traces' points of state into the published frame.
-// Called by the processing after each half buffer, and by Start and Stop
-// (with the gate closed) so that a paint never sees another run's points.
+// Called by the processing after each half buffer, and by PrepareAcquisition
+// and ReleaseAcquisition (with the gate closed) so that a paint never sees
+// another run's points.
 void PublishFrame(AppState& state);
 // Dialog thread: a consistent copy of the published frame for one paint.
 void TakeFrame(FrameExchange& exchange, PlotFrame& into);
