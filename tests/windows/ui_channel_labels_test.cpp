@@ -149,22 +149,33 @@ TEST(ChannelLabels, AreBoldInTheirChannelColourBesideTheBox) {
 }
 
 // The window opens with the focus on CH0, the first tab stop it can take.
+// A box shows the focus only while its window is the active one, and the
+// windows of tests running beside this one take the activation away.
 TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
     driver::Program program;
     HWND dialog = driver::WaitForMainDialog(program);
     ASSERT_NE(dialog, nullptr);
-    for (int channel : {0, 1}) {
-        SCOPED_TRACE("CH" + std::to_string(channel));
-        const driver::Capture box = PaintedBox(dialog, channel);
-        const Cell cell = BlackCell(box);
-        ASSERT_FALSE(cell.Empty());
-        const std::uint32_t background = box.At(box.width - 1, box.height - 1);
-        const bool focused = channel == 0;
-        EXPECT_EQ(ColumnIsPlain(box, cell.left - 1, background), !focused);
-        EXPECT_EQ(ColumnIsPlain(box, cell.right, background), !focused);
-        EXPECT_TRUE(ColumnIsPlain(box, cell.left - 2, background));
-        EXPECT_TRUE(ColumnIsPlain(box, cell.right + 1, background));
-    }
+    driver::Capture box;
+    Cell cell;
+    std::uint32_t background = 0;
+    const auto framed = [&](int channel) {
+        box = PaintedBox(dialog, channel);
+        cell = BlackCell(box);
+        background = box.At(box.width - 1, box.height - 1);
+        return !cell.Empty() && !ColumnIsPlain(box, cell.left - 1, background) &&
+               !ColumnIsPlain(box, cell.right, background);
+    };
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        SetForegroundWindow(dialog);
+        return framed(0);
+    }));
+    EXPECT_TRUE(ColumnIsPlain(box, cell.left - 2, background));
+    EXPECT_TRUE(ColumnIsPlain(box, cell.right + 1, background));
+
+    EXPECT_FALSE(framed(1));
+    EXPECT_TRUE(ColumnIsPlain(box, cell.left - 1, background));
+    EXPECT_TRUE(ColumnIsPlain(box, cell.right, background));
+
     ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
     EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct SpinCase {
     std::vector<UINT> keys;
     const wchar_t* shown;
 };
+void PrintTo(const SpinCase& row, std::ostream* out) { *out << row.desc; }
+
 
 class SpinStep : public testing::TestWithParam<SpinCase> {};
 
@@ -117,6 +120,8 @@ struct TypedRateCase {
     const wchar_t* typed;
     double requested;
 };
+void PrintTo(const TypedRateCase& row, std::ostream* out) { *out << row.desc; }
+
 
 class TypedRate : public testing::TestWithParam<TypedRateCase> {};
 
@@ -208,6 +213,8 @@ struct CloseCase {
     bool closeBox;   // else Esc
     bool acquiring;  // an acquisition runs when the window closes
 };
+void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.desc; }
+
 
 class Closing : public testing::TestWithParam<CloseCase> {};
 

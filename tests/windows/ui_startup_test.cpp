@@ -2,6 +2,7 @@
 // attached, and the messages that end the program before its window opens.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct CardCase {
     CardChoice choice;
     int registered;  // the card ID the simulator saw registered, -1 for none
 };
+void PrintTo(const CardCase& row, std::ostream* out) { *out << row.desc; }
+
 
 class CardDialog : public testing::TestWithParam<CardCase> {};
 
@@ -89,6 +92,8 @@ struct FailureCase {
     const char* sim;
     const wchar_t* message;
 };
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.desc; }
+
 
 class StartupFailure : public testing::TestWithParam<FailureCase> {};
 
