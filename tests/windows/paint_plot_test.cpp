@@ -21,6 +21,11 @@
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 
+// Test names show the back buffer's form.
+void PrintTo(BackBuffer form, std::ostream* out) {
+    *out << (form == BackBuffer::DibSection ? "DIB section" : "compatible bitmap");
+}
+
 namespace {
 
 // The plot control of the main dialog at 96 DPI.
