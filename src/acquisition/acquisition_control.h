@@ -3,6 +3,7 @@
 // thread except OnHalfBuffer.
 #pragma once
 
+#include "acquisition/device_library.h"
 #include "platform_handles.h"
 
 // Configures the module, plans, prepares the traces and starts the
@@ -16,7 +17,7 @@ void StopAcquisition();
 void PollAcquisitionStatus(WindowHandle dialog);
 
 // Registered with the device library; runs on the library's thread.
-void OnHalfBuffer();
+void DASK_CALL OnHalfBuffer();
 
 // The one repaint request: the whole plot control, or its data area only.
 void InvalidatePlot(bool whole);

@@ -1,0 +1,234 @@
+// Starting and stopping acquisitions as a user does, against the simulated
+// module: each failing step of a start with the message it shows and what
+// is left afterwards, the granted rate in the rate field, repeated presses
+// of Start and Stop, and a channel list of two channels at +-2 V.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "driver.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000;        // CH0
+constexpr std::uint32_t kYellow = 0xFFFF00;     // CH1
+constexpr std::uint32_t kLightBlue = 0x8080FF;  // CH2
+constexpr std::uint32_t kGreen = 0x408040;      // CH3
+
+int CountColour(const driver::Capture& capture, std::uint32_t colour) {
+    int count = 0;
+    for (std::uint32_t pixel : capture.pixels) count += pixel == colour;
+    return count;
+}
+
+struct Scope {
+    driver::Program program;
+    HWND dialog = nullptr;
+
+    explicit Scope(const std::string& sim = {}) : program(sim) {
+        dialog = driver::WaitForMainDialog(program);
+        // The window takes its range from a posted selection; a click sent
+        // before the program has run its queue would start without one.
+        WaitForInputIdle(program.process, driver::kWaitMs);
+    }
+    driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }
+    std::wstring RateText() const { return driver::Text(driver::Control(dialog, IDC_RATE)); }
+    bool SetRate(const std::wstring& text) {
+        return driver::SetText(driver::Control(dialog, IDC_RATE), text);
+    }
+    // True once a half buffer has been drawn: the plot shows a trace colour.
+    bool WaitForTraces(std::uint32_t colour = kRed) {
+        return driver::WaitUntil([&] { return CountColour(driver::CapturePlot(dialog), colour) > 0; });
+    }
+    // Reads the shown box, checks that the main window owns it and presses OK.
+    std::wstring AnswerMessage() {
+        HWND box = driver::WaitForMessageBox(program);
+        if (box == nullptr) return L"(no message)";
+        EXPECT_EQ(driver::OwnerOf(box), dialog);
+        const std::wstring text = driver::MessageText(box);
+        EXPECT_TRUE(driver::PressOk(program, box));
+        return text;
+    }
+    std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
+    std::optional<DWORD> Close() {
+        driver::PostKey(dialog, VK_ESCAPE);
+        return driver::WaitForExit(program);
+    }
+};
+
+struct FailingStep {
+    const char* desc;
+    const char* sim;
+    const wchar_t* message;  // nullptr: none is shown
+    const wchar_t* rateAfter;
+};
+
+class FailingStart : public testing::TestWithParam<FailingStep> {};
+
+// Each start fails at the same step, is answered and followed by Stop; a
+// start that kept its 1 MiB sample buffer or any drawing object would grow
+// the program with every cycle.
+TEST_P(FailingStart, ShowsItsMessageAndLeavesNothingBehind) {
+    const FailingStep& row = GetParam();
+    Scope scope(row.sim);
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_TRUE(scope.SetRate(L"2000000"));
+    if (std::string(row.desc) == "NoChannelSelected") {
+        for (int id = IDC_CH0; id <= IDC_CH3; ++id) ASSERT_EQ(scope.Press(id), driver::Outcome::Handled);
+    }
+
+    int gdiObjects = 0;
+    long long privateBytes = 0;
+    // Over the first message boxes Wine's DC cache grows by a few DCs, each
+    // with a region and a bitmap, and may go on growing a little later.
+    constexpr int kWarmUpCycles = 4;
+    constexpr int kWineDcCacheGrowth = 16;
+    constexpr int kCycles = kWarmUpCycles + 8;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        SCOPED_TRACE(cycle);
+        if (row.message == nullptr) {
+            ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+        } else {
+            ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::MessageBoxShown);
+            ASSERT_EQ(scope.AnswerMessage(), row.message);
+        }
+        EXPECT_EQ(scope.RateText(), row.rateAfter);
+        ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+        if (cycle == kWarmUpCycles - 1) {
+            gdiObjects = driver::GdiObjects(scope.program);
+            privateBytes = driver::PrivateBytes(scope.program);
+        }
+    }
+    EXPECT_LE(driver::GdiObjects(scope.program), gdiObjects + kWineDcCacheGrowth);
+    EXPECT_LT(driver::PrivateBytes(scope.program) - privateBytes, 4 << 20);
+    EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
+
+    auto report = scope.Report();
+    EXPECT_EQ(report["starts"], "0");
+    EXPECT_EQ(report["clears"], std::to_string(kCycles));
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStart,
+    testing::Values(
+        FailingStep{"ChannelConfiguration", "fail=UD_AI_Channel_Config:-101",
+                    L"UD_AI_Channel_Config error=-101", L"2000000"},
+        FailingStep{"TriggerConfiguration", "fail=UD_AI_Trigger_Config:-201",
+                    L"UD_AI_Trigger_Config error=-201", L"2000000"},
+        FailingStep{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301",
+                    L"UD_AI_AsyncDblBufferMode error=-301", L"2000000"},
+        FailingStep{"NoChannelSelected", "", nullptr, L"2000000"},
+        // The rate query came first: the field shows the granted rate.
+        FailingStep{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401",
+                    L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
+        // Nothing can be planned from such a rate, nor shown in the field.
+        FailingStep{"GrantedRateZero", "rate=0", L"UD_AI_ContReadMultiChannels error=0",
+                    L"2000000"},
+        FailingStep{"GrantedRateNaN", "rate=nan", L"UD_AI_ContReadMultiChannels error=0",
+                    L"2000000"}),
+    [](const testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.desc); });
+
+struct GrantedRate {
+    const char* desc;
+    const char* sim;
+};
+
+class GrantedRateInField : public testing::TestWithParam<GrantedRate> {};
+
+TEST_P(GrantedRateInField, IsRoundedToTheEvenNeighbour) {
+    Scope scope(GetParam().sim);
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_TRUE(scope.SetRate(L"30000"));
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    EXPECT_EQ(scope.RateText(), L"20,000");
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    auto report = scope.Report();
+    EXPECT_EQ(report["requested_rate"], "30000");
+    EXPECT_EQ(report["starts"], "1");
+    // The next start asks for what the field shows.
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    EXPECT_EQ(scope.Report()["requested_rate"], "20000");
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ties, GrantedRateInField,
+                         testing::Values(GrantedRate{"BelowByAHalf", "rate=19999.5"},
+                                         GrantedRate{"AboveByAHalf", "rate=20000.5"}),
+                         [](const testing::TestParamInfo<GrantedRate>& info) {
+                             return std::string(info.param.desc);
+                         });
+
+// Start while running begins anew with the current settings, as Stop and
+// Start would; it neither fails nor grows the channel list.
+TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
+    Scope scope("ch0=dc,0,0,0.5,0;ch2=dc,0,0,-0.5,0");
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(scope.WaitForTraces(kRed));
+    ASSERT_EQ(scope.Press(IDC_CH0), driver::Outcome::Handled);  // CH0 off for the next start
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    auto report = scope.Report();  // written by the clear of the first run
+    EXPECT_EQ(report["channels"], "0,1,2,3");
+    EXPECT_EQ(report["clears"], "1");
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        const driver::Capture plot = driver::CapturePlot(scope.dialog);
+        return CountColour(plot, kRed) == 0 && CountColour(plot, kLightBlue) > 0;
+    }));
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    report = scope.Report();
+    EXPECT_EQ(report["starts"], "2");
+    EXPECT_EQ(report["clears"], "2");
+    EXPECT_EQ(report["channels"], "1,2,3");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+    EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+}
+
+TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
+    Scope scope;
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+        ASSERT_TRUE(scope.WaitForTraces());
+        ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+        ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    }
+    EXPECT_TRUE(driver::IsRunning(scope.program));
+    auto report = scope.Report();
+    EXPECT_EQ(report["starts"], "2");
+    EXPECT_EQ(report["clears"], "6");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.Report()["released"], "1");
+}
+
+TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColours) {
+    Scope scope("ch1=dc,0,0,0.4,0.01;ch3=dc,0,0,-0.3,0.01");
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_EQ(scope.Press(IDC_CH0), driver::Outcome::Handled);
+    ASSERT_EQ(scope.Press(IDC_CH2), driver::Outcome::Handled);
+    ASSERT_EQ(driver::ChooseComboItem(scope.program, scope.dialog, IDC_RANGE, 1),
+              driver::Outcome::Handled);
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(scope.WaitForTraces(kYellow));
+    const driver::Capture plot = driver::CapturePlot(scope.dialog);
+    driver::SaveCapture(plot, "channels-1-3");
+    EXPECT_GT(CountColour(plot, kGreen), 0);
+    EXPECT_EQ(CountColour(plot, kRed), 0);
+    EXPECT_EQ(CountColour(plot, kLightBlue), 0);
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    auto report = scope.Report();
+    EXPECT_EQ(report["channels"], "1,3");
+    EXPECT_EQ(report["ranges"], "23,23");
+    EXPECT_EQ(report["read_count"], "7168");  // 1,792 scans x 2 entries x 2 halves
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// A running acquisition as a user watches it: half buffer after half buffer
+// reaches the plot, a FIFO overflow is reported by message 7, and a run that
+// the module ends by itself is cleared without a word.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver.h"
+#include "res/resource.h"
+
+namespace {
+
+struct Running {
+    driver::Program program;
+    HWND dialog = nullptr;
+
+    explicit Running(const std::string& sim) : program(sim) {
+        dialog = driver::WaitForMainDialog(program);
+        // The window takes its range from a posted selection; a click sent
+        // before the program has run its queue would start without one.
+        WaitForInputIdle(program.process, driver::kWaitMs);
+        if (dialog != nullptr) {
+            EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
+        }
+    }
+    driver::Outcome Stop() { return driver::Click(program, dialog, IDC_STOP); }
+    std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
+    std::optional<DWORD> Close() {
+        driver::PostKey(dialog, VK_ESCAPE);
+        return driver::WaitForExit(program);
+    }
+};
+
+int Count(const std::string& value) { return value.empty() ? -1 : std::stoi(value); }
+
+TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
+    Running run("");
+    ASSERT_NE(run.dialog, nullptr);
+    // Nothing triggers the picture: each half buffer shows another stretch
+    // of the signals, so successive frames differ.
+    int frames = 0;
+    driver::Capture last = driver::CapturePlot(run.dialog);
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        const driver::Capture now = driver::CapturePlot(run.dialog);
+        frames += now.pixels != last.pixels;
+        last = now;
+        return frames >= 5;
+    }));
+    driver::SaveCapture(last, "running");
+    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
+
+    auto report = run.Report();
+    const int halves = Count(report["halves"]);
+    EXPECT_GE(halves, 5);
+    EXPECT_EQ(Count(report["callbacks"]), halves);
+    // The last notification may have found the run already stopping.
+    EXPECT_GE(Count(report["transfers"]), halves - 1);
+    EXPECT_EQ(report["overflows"], "0");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+    EXPECT_EQ(report["granted_rate"], "20000");
+    EXPECT_EQ(report["read_count"], "14336");
+    EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
+    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+}
+
+TEST(RunningAcquisition, OverflowShowsMessageSevenAndStopsTheDevice) {
+    // From the third half buffer on the consumer no longer keeps up.
+    Running run("stall_after=2");
+    ASSERT_NE(run.dialog, nullptr);
+    HWND box = driver::WaitForMessageBox(run.program);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(driver::MessageText(box), L"AI FIFO Full, the acquisition data will be interrupted");
+    EXPECT_EQ(driver::OwnerOf(box), run.dialog);
+    auto report = run.Report();  // written by the poll's clear, before the box
+    EXPECT_EQ(report["overflows"], "1");
+    EXPECT_EQ(report["clears"], "1");
+    EXPECT_EQ(report["halves"], "4");
+    ASSERT_TRUE(driver::PressOk(run.program, box));
+
+    // No second report of the same overflow; Stop and a new Start still work.
+    EXPECT_FALSE(driver::WaitUntil([&] { return !driver::MessageBoxes(run.program).empty(); }, 500));
+    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
+    ASSERT_EQ(driver::Click(run.program, run.dialog, IDC_START), driver::Outcome::Handled);
+    box = driver::WaitForMessageBox(run.program);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(driver::PressOk(run.program, box));
+    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
+    report = run.Report();
+    EXPECT_EQ(report["starts"], "2");
+    EXPECT_EQ(report["overflows"], "2");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+}
+
+TEST(RunningAcquisition, RunEndedByTheModuleIsClearedAndThePollStops) {
+    Running run("stop_after=3");
+    ASSERT_NE(run.dialog, nullptr);
+    EXPECT_TRUE(driver::WaitUntil([&] { return run.Report()["clears"] == "1"; }));
+    auto report = run.Report();
+    EXPECT_EQ(report["halves"], "3");
+    EXPECT_EQ(report["overflows"], "0");
+    // Polled no more: no second clear until the user stops.
+    EXPECT_FALSE(driver::WaitUntil([&] { return run.Report()["clears"] != "1"; }, 500));
+    EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
+    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
+    EXPECT_EQ(run.Report()["clears"], "2");
+    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+}
+
+}  // namespace
