@@ -19,6 +19,7 @@ constexpr int kStart = 11;
 constexpr int kStop = 12;
 constexpr int kPlot = 42;
 constexpr int kChannelBox0 = 64;
+constexpr int kRangeList = 103;
 
 // Channel colours as the screen shows them, 0x00RRGGBB.
 constexpr std::uint32_t kTraceColours[4] = {0xFF0000, 0xFFFF00, 0x8080FF, 0x408040};
@@ -75,7 +76,14 @@ struct Scope {
     driver::Program program;
     HWND dialog = nullptr;
 
-    explicit Scope(const std::string& sim) : program(sim) { dialog = driver::WaitForMainDialog(program); }
+    // The user picks "± 10 V" first: the window may still be busy with its
+    // own first choice of the range when a click arrives.
+    explicit Scope(const std::string& sim) : program(sim) {
+        dialog = driver::WaitForMainDialog(program);
+        if (dialog) {
+            EXPECT_EQ(driver::Outcome::Handled, driver::ChooseComboItem(program, dialog, kRangeList, 0));
+        }
+    }
 
     // A click that the program handles without a message box.
     void Click(int id) {
