@@ -52,6 +52,9 @@ struct SimConfig {
         {Shape::Saw, 5.0, 0.8, 0.5, 0.02},
     };
     std::optional<double> fixedRate;  // granted as it is, instead of the clock's rate
+    // Returned in place of the operation's own result, which is then not
+    // carried out; a clear or release still stops the acquisition first, so
+    // that no notification follows it.
     std::optional<I16> injected[kSimOperationCount];
     std::optional<std::uint32_t> stallAfter;  // halves after which transfers no longer take
     std::optional<std::uint32_t> stopAfter;   // halves after which the module stops by itself

@@ -1,5 +1,6 @@
 #include "simulated_library.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
