@@ -1,16 +1,24 @@
 #include "acquisition/frame_exchange.h"
 
+#include <new>
+
 #include "acquisition/app_state.h"
 #include "acquisition/half_buffer.h"
 
 namespace {
 
 // Assigning into vectors that already have the size reuses their storage,
-// so after the first half buffer of a run the copies allocate nothing.
+// so after the first half buffer of a run the copies allocate nothing. A
+// copy that cannot get its storage leaves the trace out of this frame: the
+// exception must not leave through the device library's callback or a paint.
 void CopyPoints(const ChannelTrace& from, ChannelTrace& to) {
-    to.meanPoints = from.meanPoints;
-    to.envelopePoints = from.envelopePoints;
-    to.bandPoints = from.bandPoints;
+    try {
+        to.meanPoints = from.meanPoints;
+        to.envelopePoints = from.envelopePoints;
+        to.bandPoints = from.bandPoints;
+    } catch (const std::bad_alloc&) {
+        to.FreePoints();
+    }
     to.columns = from.columns;
 }
 

@@ -1,0 +1,200 @@
+// libFuzzer target: one acquisition's start, two half buffers and its stop,
+// through the same preparation, gate and published frame that the program
+// uses, with whatever the input says for the settings, the granted rate,
+// the plot control and the samples. Besides the sanitizers' own findings it
+// checks what a paint relies on: every point finite and inside the data
+// area, the band inside the envelope, and the axes' ticks on the data area.
+//
+// Input, little-endian:
+//   bytes 0-3    channel mask (any bits)
+//   bytes 4-5    range code (any code)
+//   bytes 6-13   granted rate, a double as it is (0, negative, NaN, inf, huge)
+//   bytes 14-15  plot control width in pixels
+//   bytes 16-17  plot control height in pixels
+//   bytes 18-19  screen DPI, folded into 96 to 480
+//   the rest     raw samples, 16 bits each, repeated over the half buffer
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "acquisition/app_state.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/plan.h"
+#include "acquisition/preparation.h"
+#include "plot/axis_layout.h"
+#include "plot/plot_layout.h"
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 20;
+constexpr int kMinDpi = 96;
+constexpr int kMaxDpi = 480;
+
+struct Input {
+    std::uint32_t mask;
+    std::uint16_t rangeCode;
+    double rate;
+    std::int32_t width;
+    std::int32_t height;
+    int dpi;
+    const std::uint8_t* samples;
+    std::size_t sampleCount;
+};
+
+template <typename T>
+T Take(const std::uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+Input Decode(const std::uint8_t* data, std::size_t size) {
+    Input in;
+    in.mask = Take<std::uint32_t>(data);
+    in.rangeCode = Take<std::uint16_t>(data + 4);
+    in.rate = Take<double>(data + 6);
+    in.width = Take<std::uint16_t>(data + 14);
+    in.height = Take<std::uint16_t>(data + 16);
+    in.dpi = kMinDpi + Take<std::uint16_t>(data + 18) % (kMaxDpi - kMinDpi + 1);
+    in.samples = data + kHeaderBytes;
+    in.sampleCount = (size - kHeaderBytes) / 2;
+    return in;
+}
+
+// The current sample source for the transfer, which takes no arguments but
+// the state: the input's samples from a starting index on, over and over.
+const Input* current = nullptr;
+std::size_t firstSample = 0;
+
+void Transfer(AppState& state) {
+    SampleBlock& b = state.block;
+    const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::int16_t v = 0;
+        if (current->sampleCount > 0) {
+            const std::size_t at = (firstSample + i) % current->sampleCount;
+            v = Take<std::int16_t>(current->samples + 2 * at);
+        }
+        b.data[i] = v;
+    }
+}
+
+[[noreturn]] void Fail(const char* what, double a = 0, double b = 0) {
+    std::fprintf(stderr, "half_buffer_fuzz: %s (%g, %g)\n", what, a, b);
+    std::abort();
+}
+
+// Between two pixel coordinates, in either order, to within the slack.
+void CheckInside(float v, double first, double last, const char* what, double slack = 0.5) {
+    if (!std::isfinite(v)) Fail(what, v);
+    const double lo = first < last ? first : last;
+    const double hi = first < last ? last : first;
+    if (v < lo - slack || v > hi + slack) Fail(what, v, first);
+}
+
+void CheckFrame(const PlotFrame& frame, const AppState& state) {
+    const PixelRect& area = state.plotRect;
+    const double left = area.left, right = area.right - 1, top = area.top, bottom = area.bottom - 1;
+    const Axis& x = frame.xAxis;
+    const Axis& y = frame.yAxis;
+    if (x.pixel.lo != left || x.pixel.hi != right) Fail("time axis off the data area", x.pixel.lo, x.pixel.hi);
+    if (y.pixel.lo != bottom || y.pixel.hi != top) Fail("value axis off the data area", y.pixel.lo, y.pixel.hi);
+    if (!(y.value.hi > 0) || y.value.lo != -y.value.hi || !std::isfinite(y.value.hi)) {
+        Fail("value axis not symmetric", y.value.lo, y.value.hi);
+    }
+
+    for (int i = 0; i < state.block.channelCount; ++i) {
+        const ChannelTrace& t = frame.traces[i];
+        const std::size_t columns = static_cast<std::size_t>(t.columns);
+        if (t.meanPoints.size() != columns) Fail("mean points missing", static_cast<double>(t.meanPoints.size()));
+        const bool polygons = state.block.decimation > 1;
+        if (polygons != !t.envelopePoints.empty() || t.bandPoints.size() != t.envelopePoints.size() ||
+            (polygons && t.envelopePoints.size() != 2 * columns)) {
+            Fail("polygon arrays do not fit the plan", static_cast<double>(t.envelopePoints.size()));
+        }
+        for (std::size_t s = 0; s < columns; ++s) {
+            CheckInside(t.meanPoints[s].X, left, right, "mean X outside");
+            CheckInside(t.meanPoints[s].Y, bottom, top, "mean Y outside");
+            if (!polygons) continue;
+            const std::size_t k = 2 * columns - 1 - s;
+            const PointF& upper = t.envelopePoints[s];
+            const PointF& lower = t.envelopePoints[k];
+            for (const PointF* p : {&upper, &lower, &t.bandPoints[s], &t.bandPoints[k]}) {
+                if (p->X != t.meanPoints[s].X) Fail("polygon point off its column", p->X);
+                CheckInside(p->Y, bottom, top, "polygon Y outside");
+            }
+            // The map is monotonic, so a band inside the envelope in volts
+            // is inside it in pixels too, exactly.
+            for (const PointF* p : {&t.bandPoints[s], &t.bandPoints[k]}) {
+                CheckInside(p->Y, lower.Y, upper.Y, "band outside the envelope", 0.0);
+            }
+        }
+    }
+}
+
+void CheckTicks(const PlotFrame& frame, const AppState& state, const PlotLayout& layout) {
+    const PixelRect& area = state.plotRect;
+    const ValueAxisTicks value = ValueAxisTicksOf(frame.yAxis, area, layout);
+    for (int i = 0; i < kValueTicks; ++i) {
+        CheckInside(static_cast<float>(value.longRows[i]), area.bottom - 1, area.top, "value tick outside");
+        if (value.labels[i].count > kLabelChars) Fail("value label too long", value.labels[i].count);
+    }
+    const TimeAxisTicks time = TimeAxisTicksOf(frame.xAxis, area, layout, state.block.scansPerHalf,
+                                               state.block.actualRate);
+    if (time.count < 0 || time.count > kMaxTimeTicks) Fail("time tick count", time.count);
+    for (int i = 0; i < time.count; ++i) {
+        CheckInside(static_cast<float>(time.columns[i]), area.left, area.right - 1, "time tick outside");
+        if (time.labels[i].count > kLabelChars) Fail("time label too long", time.labels[i].count);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kHeaderBytes) return -1;
+    const Input in = Decode(data, size);
+
+    const PlotLayout layout = PlotLayoutFor(in.dpi);
+    auto state = std::make_unique<AppState>();
+    state->plotRect = DataAreaOf(in.width, in.height, layout);
+    // The plot control is laid out from the dialog's template and is far
+    // larger than this; a data area under two pixels has no span to map onto.
+    if (state->plotRect.right - state->plotRect.left < 2 || state->plotRect.bottom - state->plotRect.top < 2) {
+        return -1;
+    }
+    LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
+    state->xAxis.map = &xMap;
+    state->yAxis.map = &yMap;
+    state->channelMask = in.mask;
+    state->rangeCode = in.rangeCode;
+
+    // As a start: no channel selected means no acquisition.
+    if (BuildChannelList(*state) == 0) return 0;
+    state->block.actualRate = in.rate;
+    std::int32_t readCount = 0;
+    if (!PrepareAcquisition(*state, readCount)) Fail("preparation failed", readCount);
+    OpenGate(state->exchange);
+
+    current = &in;
+    PlotFrame frame;
+    for (int half = 0; half < 2; ++half) {
+        // The second half buffer starts one sample on, so each entry sees
+        // its neighbour's samples and the axes may grow or shrink.
+        firstSample = static_cast<std::size_t>(half);
+        bool whole = false;
+        if (!ProcessIfOpen(*state, Transfer, whole)) Fail("the open gate refused a half buffer");
+        if (half == 0 && !whole) Fail("the first half buffer kept the axes");
+        TakeFrame(state->exchange, frame);
+        CheckFrame(frame, *state);
+        CheckTicks(frame, *state, layout);
+    }
+
+    CloseGate(state->exchange);
+    ReleaseAcquisition(*state);
+    if (state->block.data != nullptr || state->block.channelCount != 0) Fail("stop left the acquisition");
+    return 0;
+}
