@@ -217,10 +217,12 @@ TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColour
     ASSERT_EQ(driver::ChooseComboItem(scope.program, scope.dialog, IDC_RANGE, 1),
               driver::Outcome::Handled);
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
-    ASSERT_TRUE(scope.WaitForTraces(kYellow));
-    const driver::Capture plot = driver::CapturePlot(scope.dialog);
+    driver::Capture plot;
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        plot = driver::CapturePlot(scope.dialog);
+        return CountColour(plot, kYellow) > 0 && CountColour(plot, kGreen) > 0;
+    }));
     driver::SaveCapture(plot, "channels-1-3");
-    EXPECT_GT(CountColour(plot, kGreen), 0);
     EXPECT_EQ(CountColour(plot, kRed), 0);
     EXPECT_EQ(CountColour(plot, kLightBlue), 0);
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
