@@ -30,9 +30,13 @@ struct Scope {
 
     explicit Scope(const std::string& sim = {}) : program(sim) {
         dialog = driver::WaitForMainDialog(program);
-        // The window takes its range from a posted selection; a click sent
-        // before the program has run its queue would start without one.
-        WaitForInputIdle(program.process, driver::kWaitMs);
+        // The window takes its first range from a selection it posts to
+        // itself; a click sent before that is handled would start with no
+        // range at all, so the range is chosen as a user would.
+        if (dialog != nullptr) ChooseRange(0);
+    }
+    void ChooseRange(int index) {
+        EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, index), driver::Outcome::Handled);
     }
     driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }
     std::wstring RateText() const { return driver::Text(driver::Control(dialog, IDC_RATE)); }
@@ -209,13 +213,36 @@ TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
     EXPECT_EQ(scope.Report()["released"], "1");
 }
 
+// Each notification dawdles before it calls back, so Stop and Start keep
+// meeting one in progress: it must finish or find the run gone, never touch
+// what Stop has freed.
+TEST(StartAndStop, StopsAndStartsDuringNotificationsInProgress) {
+    Scope scope("callback_delay_ms=40");
+    ASSERT_NE(scope.dialog, nullptr);
+    ASSERT_TRUE(scope.SetRate(L"2000000"));
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+        Sleep(30 + 7 * cycle);
+        ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    }
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    EXPECT_TRUE(scope.WaitForTraces());
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    auto report = scope.Report();
+    EXPECT_EQ(report["starts"], "11");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+    EXPECT_EQ(report["overflows"], "0");
+    EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
+    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+}
+
 TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColours) {
     Scope scope("ch1=dc,0,0,0.4,0.01;ch3=dc,0,0,-0.3,0.01");
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_EQ(scope.Press(IDC_CH0), driver::Outcome::Handled);
     ASSERT_EQ(scope.Press(IDC_CH2), driver::Outcome::Handled);
-    ASSERT_EQ(driver::ChooseComboItem(scope.program, scope.dialog, IDC_RANGE, 1),
-              driver::Outcome::Handled);
+    scope.ChooseRange(1);
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
     driver::Capture plot;
     EXPECT_TRUE(driver::WaitUntil([&] {

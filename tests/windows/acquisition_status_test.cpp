@@ -16,12 +16,12 @@ struct Running {
 
     explicit Running(const std::string& sim) : program(sim) {
         dialog = driver::WaitForMainDialog(program);
-        // The window takes its range from a posted selection; a click sent
-        // before the program has run its queue would start without one.
-        WaitForInputIdle(program.process, driver::kWaitMs);
-        if (dialog != nullptr) {
-            EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
-        }
+        if (dialog == nullptr) return;
+        // The window takes its first range from a selection it posts to
+        // itself; a click sent before that is handled would start with no
+        // range at all, so the range is chosen as a user would.
+        EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, 0), driver::Outcome::Handled);
+        EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
     }
     driver::Outcome Stop() { return driver::Click(program, dialog, IDC_STOP); }
     std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
