@@ -96,19 +96,24 @@ struct Reader {
         return true;
     }
 
+    // operation:code, or operation:code:calls for a fault that lasts that
+    // many calls.
     bool Injected(std::string_view item, std::string_view value) {
-        const auto colon = value.rfind(':');
-        const auto name = Trim(value.substr(0, colon));
+        const auto parts = Split(value, ':');
+        const auto name = parts[0];
         int index = -1;
         for (int i = 0; i < kSimOperationCount; ++i)
             if (name == kOperationNames[i]) index = i;
-        if (colon == std::string_view::npos || index < 0)
-            return Fail(item, "unknown operation " + Quoted(name));
+        if (parts.size() < 2 || index < 0) return Fail(item, "unknown operation " + Quoted(name));
+        if (parts.size() > 3) return Fail(item, "expected operation:code or operation:code:calls");
         I16 code = 0;
-        if (!ToInteger(Trim(value.substr(colon + 1)), code))
-            return Fail(item, "bad code " + Quoted(Trim(value.substr(colon + 1))));
+        if (!ToInteger(parts[1], code)) return Fail(item, "bad code " + Quoted(parts[1]));
+        std::uint32_t calls = 0;
+        if (parts.size() == 3 && !ToInteger(parts[2], calls))
+            return Fail(item, "bad number of calls " + Quoted(parts[2]));
         if (config.injected[index]) return Fail(item, "second code for " + Quoted(name));
         config.injected[index] = code;
+        if (parts.size() == 3) config.injectedCalls[index] = calls;
         return true;
     }
 

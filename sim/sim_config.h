@@ -56,6 +56,9 @@ struct SimConfig {
     // carried out; a clear or release still stops the acquisition first, so
     // that no notification follows it.
     std::optional<I16> injected[kSimOperationCount];
+    // How many calls the injected code answers; later calls work as usual,
+    // as after a fault that went away. Absent: every call.
+    std::optional<std::uint32_t> injectedCalls[kSimOperationCount];
     std::optional<std::uint32_t> stallAfter;  // halves after which transfers no longer take
     std::optional<std::uint32_t> stopAfter;   // halves after which the module stops by itself
     std::uint32_t callbackDelayMs = 0;

@@ -34,7 +34,11 @@ SimulatedLibrary::~SimulatedLibrary() {
 }
 
 std::optional<I16> SimulatedLibrary::Injected(SimOperation operation) const {
-    return config.injected[static_cast<int>(operation)];
+    const int i = static_cast<int>(operation);
+    if (!config.injected[i]) return std::nullopt;
+    if (config.injectedCalls[i] && injectedAnswers[i].fetch_add(1) >= *config.injectedCalls[i])
+        return std::nullopt;
+    return config.injected[i];
 }
 
 bool SimulatedLibrary::IsRegistered(U16 card) const {

@@ -69,6 +69,9 @@ private:
     const SimConfig config;
     const std::string configError;
     SimTally tally;
+    // Calls that an injected code has answered, per operation; counted
+    // outside the lock, since some operations check before they take it.
+    mutable std::atomic<std::uint32_t> injectedAnswers[kSimOperationCount] = {};
 
     mutable std::mutex lock;
     std::condition_variable wake;  // a stop request for the acquisition thread

@@ -24,7 +24,7 @@ TEST(SimConfig, ReadsEveryKey) {
     const ConfigReading reading = ReadSimConfig(
         " modules = 8:0, 8:3 ,4:1 ; ch2=dc,0,0,-1.25,0 ;rate=19999.5;"
         "fail=UD_AI_Trigger_Config:-201;fail=UD_Register_Card:-7;"
-        "stall_after=3;stop_after=0;callback_delay_ms=40;");
+        "fail=UD_AI_AsyncCheck:-5:3;stall_after=3;stop_after=0;callback_delay_ms=40;");
     ASSERT_EQ(reading.error, "");
     const SimConfig& c = reading.config;
     ASSERT_EQ(c.modules.size(), 3u);
@@ -37,6 +37,9 @@ TEST(SimConfig, ReadsEveryKey) {
     EXPECT_EQ(c.injected[static_cast<int>(SimOperation::TriggerConfig)], -201);
     EXPECT_EQ(c.injected[static_cast<int>(SimOperation::RegisterCard)], -7);
     EXPECT_FALSE(c.injected[static_cast<int>(SimOperation::ChannelConfig)]);
+    EXPECT_FALSE(c.injectedCalls[static_cast<int>(SimOperation::RegisterCard)]);  // every call
+    EXPECT_EQ(c.injected[static_cast<int>(SimOperation::AsyncCheck)], -5);
+    EXPECT_EQ(c.injectedCalls[static_cast<int>(SimOperation::AsyncCheck)], 3u);
     EXPECT_EQ(c.stallAfter, 3u);
     EXPECT_EQ(c.stopAfter, 0u);
     EXPECT_EQ(c.callbackDelayMs, 40u);
@@ -62,6 +65,8 @@ TEST(SimConfig, BadTextNamesTheBadItem) {
         {"fail=UD_AI_AsyncCheck", "unknown operation \"UD_AI_AsyncCheck\""},
         {"fail=UD_AI_AsyncCheck:-40000", "bad code \"-40000\""},
         {"fail=UD_AI_AsyncCheck:-1;fail=UD_AI_AsyncCheck:-2", "second code for \"UD_AI_AsyncCheck\""},
+        {"fail=UD_AI_AsyncCheck:-1:often", "bad number of calls \"often\""},
+        {"fail=UD_AI_AsyncCheck:-1:2:3", "expected operation:code or operation:code:calls"},
         {"stall_after=-1", "item \"stall_after=-1\": bad number \"-1\""},
         {"stop_after=2;stop_after=3", "key \"stop_after\" given twice"},
         {"callback_delay_ms", "item \"callback_delay_ms\": expected key=value"},

@@ -197,6 +197,20 @@ TEST(SimulatedLibrary, InjectedCodesReplaceTheOperationsResult) {
     EXPECT_EQ(ReportValue(sim, "clears"), "1");
 }
 
+TEST(SimulatedLibrary, AFaultOfSomeCallsAnswersThoseAndThenGoesAway) {
+    Card card("fail=UD_AI_Channel_Config:-101:2;fail=UD_AI_AsyncClear:-3:1;"
+              "fail=UD_AI_ContReadMultiChannels:-17:0");
+    SimulatedLibrary& sim = *card.sim;
+    EXPECT_EQ(sim.ChannelConfig(card.handle, 4, 4, 4, 4), -101);
+    EXPECT_EQ(sim.ChannelConfig(card.handle, 4, 4, 4, 4), -101);
+    EXPECT_EQ(sim.ChannelConfig(card.handle, 4, 4, 4, 4), 0);
+    EXPECT_EQ(sim.ChannelConfig(card.handle, 4, 4, 4, 4), 0);
+    EXPECT_EQ(card.Start({0}, {1}, 512, 20000), 0);  // a fault of no calls never answers
+    U32 count = 0;
+    EXPECT_EQ(sim.AsyncClear(card.handle, &count), -3);
+    EXPECT_EQ(sim.AsyncClear(card.handle, &count), 0);
+}
+
 TEST(SimulatedLibrary, HalvesAreScanMajorAtEachEntrysRangeAndContinueAcrossHalves) {
     // Entry 0 is CH1, a clean sine at +-2 V; entry 1 is CH3, a level at +-10 V.
     const double rate = 40e6 / 400;  // 100,000 Sa/s, a rate the clock grants exactly
