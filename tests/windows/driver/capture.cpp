@@ -3,12 +3,14 @@
 // for pixel, while the control's own device context is readable only inside
 // the program's process. The copy holds only what is visible, and the
 // programs of parallel tests all open at the same place, so the dialog is
-// brought to the front first, under a lock that every test process shares,
-// and the copy waits until the program has painted what became visible.
+// made active and brought to the front first, under a lock that every test
+// process shares, and the copy waits until the program has painted what
+// became visible.
 #include "driver.h"
 #include "png_file.h"
 #include "resource.h"
 #include "test_files.h"
+#include "window_state.h"
 
 namespace driver {
 namespace {
@@ -57,14 +59,28 @@ Capture CopyPixels(HDC source, POINT origin, int width, int height) {
   return capture;
 }
 
-// Runs `copy` with `window` in front of every other and fully painted.
+// A window that a message box has disabled stays inactive: the box is the
+// active one then.
+bool ShowsAsActive(HWND window) { return !IsWindowEnabled(window) || IsActive(window); }
+
+// Runs `copy` with `window` active (only the active window shows its
+// keyboard focus), in front of every other and fully painted. Another
+// program that opens a window meanwhile takes the activation away; the copy
+// is taken again then.
 Capture InFront(HWND window, const std::function<Capture()>& copy) {
   HANDLE lock = CreateMutexW(nullptr, FALSE, kCaptureLockName);
   if (lock == nullptr) return {};
   Capture capture;
   const DWORD taken = WaitForSingleObject(lock, 4 * kWaitMs);
   if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED) {
-    if (SetTopmost(window, true) && WaitUntilPainted(window)) capture = copy();
+    WaitUntil([&] {
+      if (!ShowsAsActive(window)) SetForegroundWindow(window);
+      WaitUntil([&] { return ShowsAsActive(window); }, 1000);
+      capture = {};
+      if (!SetTopmost(window, true) || !WaitUntilPainted(window)) return true;
+      capture = copy();
+      return ShowsAsActive(window);
+    });
     SetTopmost(window, false);
     ReleaseMutex(lock);
   }

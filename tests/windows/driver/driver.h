@@ -73,7 +73,8 @@ long long PrivateBytes(const Program& program);
 // Polls `done` until it holds or the time runs out; true if it held.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
 
-// Visible dialog windows (class #32770) of the program.
+// Visible dialog windows (class #32770) of the program. The waits return a
+// dialog once it has painted itself, ready for the user.
 HWND FindDialog(const Program& program, const std::wstring& title);
 HWND WaitForDialog(const Program& program, const std::wstring& title, int timeoutMs = kWaitMs);
 HWND WaitForMainDialog(const Program& program, int timeoutMs = kWaitMs);

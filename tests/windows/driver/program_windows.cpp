@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "driver.h"
+#include "window_state.h"
 
 namespace driver {
 namespace {
@@ -41,20 +42,6 @@ bool IsMessageBox(HWND dialog) {
   return text != nullptr && GetClassNameW(text, className, 16) > 0 && _wcsicmp(className, L"Static") == 0;
 }
 
-BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
-  reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
-  return TRUE;
-}
-
-bool HasSomethingToPaint(HWND window) {
-  std::vector<HWND> windows{window};
-  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&windows));
-  for (HWND each : windows) {
-    if (GetUpdateRect(each, nullptr, FALSE)) return true;
-  }
-  return false;
-}
-
 std::wstring Caption(HWND window) {
   wchar_t caption[256] = L"";
   GetWindowTextW(window, caption, 256);
@@ -70,23 +57,13 @@ HWND FindDialog(const Program& program, const std::wstring& title) {
   return nullptr;
 }
 
+// Until a dialog has painted itself it has not finished what it queued for
+// itself while opening: a paint comes only once no posted message waits.
 HWND WaitForDialog(const Program& program, const std::wstring& title, int timeoutMs) {
   HWND found = nullptr;
   WaitUntil([&] { return (found = FindDialog(program, title)) != nullptr || !IsRunning(program); }, timeoutMs);
+  if (found != nullptr) WaitUntilPainted(found, timeoutMs);
   return found;
-}
-
-// A reply to WM_NULL comes only once the window's thread has finished the
-// handler it is in, so a paint in progress has ended too.
-bool WaitUntilPainted(HWND window, int timeoutMs) {
-  return WaitUntil(
-      [&] {
-        DWORD_PTR ignored = 0;
-        return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &ignored) !=
-                   0 &&
-               !HasSomethingToPaint(window);
-      },
-      timeoutMs);
 }
 
 bool WaitUntilPainted(const Program& program, int timeoutMs) {
