@@ -11,7 +11,9 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     SampleBlock& block = state.block;
     readCount = PlanHalfBuffer(state);
 
-    block.data = new (std::nothrow) std::int16_t[readCount];
+    // Zeroed: a transfer that fails leaves the buffer as it is, and the
+    // processing then shows silence, not what the memory held before.
+    block.data = new (std::nothrow) std::int16_t[readCount]();
     bool allocated = block.data != nullptr;
     for (int i = 0; allocated && i < block.channelCount; ++i) {
         ChannelTrace& trace = state.traces[i];

@@ -2,7 +2,9 @@
 // that can be told to fail: a start and a stop give back everything, a start
 // whose allocation fails leaves the acquisition idle and holds nothing, and a
 // half buffer whose allocation fails neither throws through the device
-// library's callback nor spoils the next one. An executable of its own,
+// library's callback nor spoils the next one; and a start's sample buffer
+// holds silence, not what its memory held before, until the module's first
+// half buffer is copied in. An executable of its own,
 // because it replaces the global operator new and delete.
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -24,12 +27,16 @@ namespace {
 std::atomic<long long> liveBlocks{0};
 std::atomic<long long> allocations{0};
 std::atomic<long long> failAt{-1};  // the allocation number that fails; -1: none
+constexpr unsigned char kFreshByte = 0xA5;
 
 void* Allocate(std::size_t size) {
     const long long n = allocations.fetch_add(1);
     if (n == failAt.load()) return nullptr;
     void* p = std::malloc(size == 0 ? 1 : size);
-    if (p) ++liveBlocks;
+    if (!p) return nullptr;
+    ++liveBlocks;
+    // What a reused heap block may hold: anything but zeros.
+    std::memset(p, kFreshByte, size);
     return p;
 }
 
@@ -155,6 +162,25 @@ TEST(StartStopAllocations, CyclesGiveBackAllTheyTake) {
         }
     }
     EXPECT_EQ(before, liveBlocks.load());
+}
+
+// A transfer that fails leaves the buffer as it was, and the processing
+// goes on with it.
+TEST(StartAllocations, TheSampleBufferHoldsSilenceUntilTheFirstTransfer) {
+    Acquisition a;
+    ASSERT_TRUE(a.Start(15, 100000));
+    const SampleBlock& b = a.state->block;
+    std::int32_t loud = 0;
+    for (std::int32_t i = 0; i < 2 * b.scansPerHalf * b.channelCount; ++i) loud += b.data[i] != 0;
+    EXPECT_EQ(0, loud);
+
+    bool whole = false;
+    ASSERT_TRUE(ProcessIfOpen(*a.state, [](AppState&) {}, whole));
+    EXPECT_EQ(0.002f, a.state->yAxis.value.hi);
+    for (int i = 0; i < b.channelCount; ++i) {
+        EXPECT_EQ(0, b.rawRange[i].lo);
+        EXPECT_EQ(0, b.rawRange[i].hi);
+    }
 }
 
 TEST(StartAllocationFaults, AFailedStartIsIdleHoldsNothingAndTheNextStartRuns) {
