@@ -86,7 +86,7 @@ HWND WaitForCardDialog(const Program& program, int timeoutMs = kWaitMs);
 bool WaitUntilPainted(HWND window, int timeoutMs = kWaitMs);
 bool WaitUntilPainted(const Program& program, int timeoutMs = kWaitMs);
 
-// Message boxes of the program that are shown now, oldest first.
+// Message boxes of the program that are shown now, the frontmost first.
 std::vector<HWND> MessageBoxes(const Program& program);
 HWND WaitForMessageBox(const Program& program, int timeoutMs = kWaitMs);
 std::wstring MessageText(HWND box);

@@ -1,6 +1,6 @@
-// Finding the program's dialogs and message boxes. Several programs run at
-// once in one display, so windows are told apart by the process that owns
-// them, never by title alone.
+// Finding the program's dialogs and message boxes. The programs of tests
+// that run at the same time share one Wine desktop, so windows are told
+// apart by the process that owns them, never by title alone.
 #include <cwchar>
 
 #include "driver.h"
