@@ -1,5 +1,8 @@
 // The plot's worst-case paints into a real window, beside a plain fill and
 // copy of the back buffer in the same run, and what they allow at 2 MS/s.
+// Each paint is measured with both forms of the back buffer; each layer of
+// the traces is also measured alone on graphics objects made four ways, to
+// show where the drawing library spends a paint's time.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -24,8 +27,20 @@ constexpr int kWidth = 613;
 constexpr int kHeight = 284;
 
 const char* const kFillAndCopy = "FillAndCopy";
-const char* const kPaints[] = {"PaintEnvelopesBandsMeans/DibSection", "PaintEnvelopesBandsMeans/CompatibleBitmap",
-                               "PaintMeanLines/DibSection", "PaintMeanLines/CompatibleBitmap"};
+
+// A paint as the program makes it, and the form it is compared with.
+struct PaintFigure {
+    const char* name;
+    const char* baseline;
+    double halfBufferSeconds;  // how long the half buffer it shows lasts
+};
+// 2 MS/s: 65,536 scans; 20,000 Sa/s: 1,792 scans.
+const PaintFigure kPaints[] = {
+    {"PaintEnvelopesBandsMeans/DibSection", "PaintEnvelopesBandsMeans/CompatibleBitmap", 65536 / 2e6},
+    {"PaintEnvelopesBandsMeans/CompatibleBitmap", nullptr, 65536 / 2e6},
+    {"PaintMeanLines/DibSection", "PaintMeanLines/CompatibleBitmap", 1792 / 2e4},
+    {"PaintMeanLines/CompatibleBitmap", nullptr, 1792 / 2e4},
+};
 
 LinearMap xMap(1.0f, 0.0f);
 LinearMap yMap(1.0f, 0.0f);
@@ -107,6 +122,86 @@ void FillAndCopy(benchmark::State& state) {
     ReleaseDC(window, target);
 }
 
+// The graphics objects that the drawing library can draw the traces with:
+// on a device context that holds a compatible bitmap or a DIB section, or
+// on a DIB section's rows taken as an image of either 32-bit format.
+enum class Surface { CompatibleDc, DibSectionDc, DibRowsRgb, DibRowsPargb };
+enum class Layer { Envelopes, Bands, MeanLines };
+
+struct LayerTarget {
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    void* bits = nullptr;
+
+    LayerTarget(HDC target, Surface surface) {
+        if (surface == Surface::CompatibleDc) {
+            bitmap = CreateCompatibleBitmap(target, kWidth, kHeight);
+        } else {
+            BITMAPINFO info = {};
+            info.bmiHeader.biSize = sizeof(info.bmiHeader);
+            info.bmiHeader.biWidth = kWidth;
+            info.bmiHeader.biHeight = -kHeight;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biCompression = BI_RGB;
+            bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        }
+        memory = CreateCompatibleDC(target);
+        previous = SelectObject(memory, bitmap);
+    }
+    ~LayerTarget() {
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+        DeleteObject(bitmap);
+    }
+    LayerTarget(const LayerTarget&) = delete;
+    LayerTarget& operator=(const LayerTarget&) = delete;
+};
+
+void DrawLayer(GpGraphics* graphics, Layer layer) {
+    for (int i = 0; i < appState.block.channelCount; ++i) {
+        const ChannelTrace& trace = appState.traces[i];
+        if (layer == Layer::Envelopes) trace.DrawEnvelope(graphics);
+        if (layer == Layer::Bands) trace.DrawBand(graphics);
+        if (layer == Layer::MeanLines) trace.DrawMean(graphics);
+    }
+}
+
+// One layer of all four traces of the 2 MS/s worst case over the black data
+// area, graphics object included.
+void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer) {
+    PrepareSines(2000000.0);
+    HDC target = GetDC(window);
+    {
+        LayerTarget on(target, surface);
+        const PixelRect& p = appState.plotRect;
+        const RECT data = {p.left, p.top, p.right, p.bottom};
+        for (auto _ : state) {
+            state.PauseTiming();
+            FillRect(on.memory, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            GdiFlush();
+            state.ResumeTiming();
+            GpGraphics* graphics = nullptr;
+            Gdiplus::GpBitmap* image = nullptr;
+            if (surface == Surface::CompatibleDc || surface == Surface::DibSectionDc) {
+                Gdiplus::DllExports::GdipCreateFromHDC(on.memory, &graphics);
+            } else {
+                const Gdiplus::PixelFormat format =
+                    surface == Surface::DibRowsRgb ? PixelFormat32bppRGB : PixelFormat32bppPARGB;
+                Gdiplus::DllExports::GdipCreateBitmapFromScan0(kWidth, kHeight, 4 * kWidth, format,
+                                                               static_cast<BYTE*>(on.bits), &image);
+                Gdiplus::DllExports::GdipGetImageGraphicsContext(image, &graphics);
+            }
+            DrawLayer(graphics, layer);
+            Gdiplus::DllExports::GdipDeleteGraphics(graphics);
+            if (image) Gdiplus::DllExports::GdipDisposeImage(image);
+            GdiFlush();
+        }
+    }
+    ReleaseDC(window, target);
+}
+
 BENCHMARK(FillAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, DibSection, BackBuffer::DibSection)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -115,6 +210,18 @@ BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, CompatibleBitmap, BackBuffer::Compat
 BENCHMARK_CAPTURE(PaintMeanLines, DibSection, BackBuffer::DibSection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PaintMeanLines, CompatibleBitmap, BackBuffer::CompatibleBitmap)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#define OSVARO_LAYER_BENCHMARKS(surface)                                                                       \
+    BENCHMARK_CAPTURE(WorstCaseLayer, surface##_Envelopes, Surface::surface, Layer::Envelopes)                 \
+        ->Unit(benchmark::kMillisecond)->UseRealTime();                                                        \
+    BENCHMARK_CAPTURE(WorstCaseLayer, surface##_Bands, Surface::surface, Layer::Bands)                         \
+        ->Unit(benchmark::kMillisecond)->UseRealTime();                                                        \
+    BENCHMARK_CAPTURE(WorstCaseLayer, surface##_MeanLines, Surface::surface, Layer::MeanLines)                 \
+        ->Unit(benchmark::kMillisecond)->UseRealTime()
+OSVARO_LAYER_BENCHMARKS(CompatibleDc);
+OSVARO_LAYER_BENCHMARKS(DibSectionDc);
+OSVARO_LAYER_BENCHMARKS(DibRowsRgb);
+OSVARO_LAYER_BENCHMARKS(DibRowsPargb);
 
 // Keeps each benchmark's real time per paint for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -130,21 +237,29 @@ public:
     std::map<std::string, double> seconds;
 };
 
+// One line per paint, and a "table:" line each for the summary that
+// scripts/bench collects: figure | time | baseline | ratio | share.
 void PrintRatios(const std::map<std::string, double>& seconds) {
     const auto find = [&seconds](const char* name) {
-        const auto it = seconds.find(name);
+        const auto it = name ? seconds.find(name) : seconds.end();
         return it == seconds.end() ? 0.0 : it->second;
     };
-    const double baseline = find(kFillAndCopy);
-    // At 2 MS/s a half buffer of 65,536 scans, and with it a repaint request,
-    // arrives every 32.768 ms.
-    const double halfBuffer = 65536.0 / 2000000.0;
-    for (const char* name : kPaints) {
-        const double paint = find(name);
-        if (paint <= 0.0 || baseline <= 0.0) continue;
+    const double fillAndCopy = find(kFillAndCopy);
+    if (fillAndCopy <= 0.0) return;
+    for (const PaintFigure& figure : kPaints) {
+        const double paint = find(figure.name);
+        if (paint <= 0.0) continue;
         std::printf("%s: %.2f ms a paint, %.1f x the fill and copy (%.3f ms): at most %.0f paints a second, "
-                    "against %.1f half buffers a second at 2 MS/s\n",
-                    name, paint * 1e3, paint / baseline, baseline * 1e3, 1.0 / paint, 1.0 / halfBuffer);
+                    "against %.1f half buffers a second\n",
+                    figure.name, paint * 1e3, paint / fillAndCopy, fillAndCopy * 1e3, 1.0 / paint,
+                    1.0 / figure.halfBufferSeconds);
+        std::printf("table: %s | %.2f ms | fill and copy %.2f ms | %.1f | %.0f %%\n", figure.name, paint * 1e3,
+                    fillAndCopy * 1e3, paint / fillAndCopy, 100.0 * paint / figure.halfBufferSeconds);
+        const double baseline = find(figure.baseline);
+        if (baseline > 0.0) {
+            std::printf("table: %s | %.2f ms | %s %.2f ms | %.2f x faster | %.0f %%\n", figure.name, paint * 1e3,
+                        figure.baseline, baseline * 1e3, baseline / paint, 100.0 * paint / figure.halfBufferSeconds);
+        }
     }
 }
 

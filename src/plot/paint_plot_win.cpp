@@ -75,15 +75,28 @@ void DrawTraces(HDC dc, const ChannelTrace* traces, int channelCount, int decima
     gdip::GdipDeleteGraphics(graphics);
 }
 
-// The graphics object draws straight on the back buffer's pixels, a DIB
-// section.
-void DrawTraces(const DIBSECTION& backBuffer, const ChannelTrace* traces, int channelCount, int decimation) {
+// The rows of the back buffer when this module made it as a DIB section.
+// GetObject cannot tell them reliably: Wine reports a top-down section with
+// a positive height, as it reports a bottom-up one.
+struct DibRows {
+    HBITMAP bitmap = nullptr;
+    BYTE* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+DibRows dibRows;
+
+// The graphics object draws straight on the back buffer's pixels. Under Wine
+// this is what makes the traces cheap: a graphics object on a device context
+// blends each fill through GDI and strokes each line segment as a GDI path,
+// several times slower than its own drawing on a bitmap's rows.
+void DrawTraces(const DibRows& rows, const ChannelTrace* traces, int channelCount, int decimation) {
     // GDI may still hold the fills, ticks and labels in its batch.
     GdiFlush();
-    const BITMAP& bits = backBuffer.dsBm;
     Gdiplus::GpBitmap* pixels = nullptr;
-    if (gdip::GdipCreateBitmapFromScan0(bits.bmWidth, bits.bmHeight, bits.bmWidthBytes, PixelFormat32bppRGB,
-                                        static_cast<BYTE*>(bits.bmBits), &pixels) != Gdiplus::Ok)
+    if (gdip::GdipCreateBitmapFromScan0(rows.width, rows.height, rows.stride, PixelFormat32bppRGB, rows.bits,
+                                        &pixels) != Gdiplus::Ok)
         return;
     GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
@@ -103,13 +116,17 @@ HBITMAP NewDibSection(HDC compatibleWith, int width, int height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    return CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) dibRows = DibRows{bitmap, static_cast<BYTE*>(bits), width, height, 4 * width};
+    return bitmap;
 }
 
-// The back buffer's rows when it is a top-down 32-bit DIB section.
-bool DibSectionOf(HBITMAP bitmap, DIBSECTION& section) {
-    return GetObjectW(bitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits &&
-           section.dsBm.bmBitsPixel == 32 && section.dsBmih.biHeight < 0;
+// Whether bitmap is the section whose rows dibRows holds. The bits are
+// compared too: a handle of a deleted section may come back for another bitmap.
+bool IsDibRowsOf(HBITMAP bitmap) {
+    BITMAP info;
+    return bitmap && bitmap == dibRows.bitmap && GetObjectW(bitmap, sizeof(info), &info) == sizeof(info) &&
+           info.bmBits == dibRows.bits && info.bmWidth == dibRows.width && info.bmHeight == dibRows.height;
 }
 
 // Margins in the button face, the data area black.
@@ -134,9 +151,10 @@ void DrawAcquisition(HDC dc, const PlotLayout& layout) {
         {appState.traces[2], paintFrame.traces[2]},
         {appState.traces[3], paintFrame.traces[3]},
     };
-    DIBSECTION section;
-    if (DibSectionOf(appState.backBitmap, section))
-        DrawTraces(section, paintFrame.traces, channelCount, block.decimation);
+    // A back buffer that is not the section made here (a compatible bitmap,
+    // or one made elsewhere) is drawn on through the device context.
+    if (IsDibRowsOf(appState.backBitmap))
+        DrawTraces(dibRows, paintFrame.traces, channelCount, block.decimation);
     else
         DrawTraces(dc, paintFrame.traces, channelCount, block.decimation);
 }
@@ -144,7 +162,7 @@ void DrawAcquisition(HDC dc, const PlotLayout& layout) {
 }  // namespace
 
 void PaintPlot(DeviceContext target) {
-    PaintPlotWithLayout(target, PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)), BackBuffer::CompatibleBitmap);
+    PaintPlotWithLayout(target, PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)), BackBuffer::DibSection);
 }
 
 void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuffer form) {
