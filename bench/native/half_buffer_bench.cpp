@@ -1,8 +1,11 @@
 // The device thread's work for one worst-case half buffer (65,536 scans of
-// four channels, decimation 64, 1,024 columns), measured side by side with
-// one plain read pass over the same 512 KiB of samples. Prints both, their
-// ratio, the share of the 32.768 ms that such a half buffer lasts, and the
-// allocations per half buffer in the steady state.
+// four channels, decimation 64, 1,024 columns) and for one of the 20,000 Sa/s
+// plan (1,792 scans, decimation 1), each measured side by side with one plain
+// read pass over a sample block of the same size that is not in the caches.
+// Prints each, its ratio to the read pass, its share of the time that such a
+// half buffer lasts, and the allocations per half buffer in the steady state.
+// The processing itself finds its samples in the caches, where the device
+// library's copy has just put them.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
@@ -39,17 +43,16 @@ std::atomic<std::uint64_t> allocations{0};
 
 namespace {
 
-constexpr double kHalfBufferMicroseconds = 65536 / 2e6 * 1e6;
-
-// One prepared worst-case acquisition with a noisy signal per channel.
-struct WorstCase {
-    WorstCase() {
+// One prepared four-channel acquisition at the rate, with a noisy signal per
+// channel.
+struct Acquisition {
+    explicit Acquisition(double rate) {
         state->xAxis.map = &xMap;
         state->yAxis.map = &yMap;
         state->plotRect = PixelRect{44, 8, 1078, 276};
         state->channelMask = 15;
         state->rangeCode = kRangeBipolar10V;
-        state->block.actualRate = 2e6;
+        state->block.actualRate = rate;
         BuildChannelList(*state);
         std::int32_t readCount = 0;
         if (!PrepareAcquisition(*state, readCount)) std::abort();
@@ -64,7 +67,7 @@ struct WorstCase {
         }
         OpenGate(state->exchange);
     }
-    ~WorstCase() {
+    ~Acquisition() {
         CloseGate(state->exchange);
         ReleaseAcquisition(*state);
     }
@@ -74,9 +77,19 @@ struct WorstCase {
     LinearMap yMap{1.0f, 0.0f};
 };
 
-WorstCase& Shared() {
-    static WorstCase worstCase;
+double HalfBufferMicroseconds(const Acquisition& acquisition) {
+    const SampleBlock& b = acquisition.state->block;
+    return b.scansPerHalf / b.actualRate * 1e6;
+}
+
+Acquisition& Shared() {
+    static Acquisition worstCase(2e6);
     return worstCase;
+}
+
+Acquisition& TwentyKilosamples() {
+    static Acquisition plan(2e4);
+    return plan;
 }
 
 // The samples are already in place: the device's copy is not ours to time.
@@ -89,8 +102,8 @@ void CountAllocations(benchmark::State& bench, std::uint64_t before) {
 
 // The whole notification minus the transfer: gate, raw ranges, axes, four
 // traces and the published frame.
-void HalfBufferProcessing(benchmark::State& bench) {
-    AppState& state = *Shared().state;
+void Process(benchmark::State& bench, Acquisition& acquisition) {
+    AppState& state = *acquisition.state;
     bool whole = false;
     ProcessIfOpen(state, NoTransfer, whole);  // makes the arrays once
     const std::uint64_t before = allocations.load();
@@ -101,17 +114,32 @@ void HalfBufferProcessing(benchmark::State& bench) {
     CountAllocations(bench, before);
 }
 
-void PlainReadPass(benchmark::State& bench) {
-    const SampleBlock& b = Shared().state->block;
-    const std::int16_t* data = b.data;
-    const std::int32_t count = b.scansPerHalf * b.channelCount;
+void HalfBufferProcessing(benchmark::State& bench) { Process(bench, Shared()); }
+void TwentyKilosampleProcessing(benchmark::State& bench) { Process(bench, TwentyKilosamples()); }
+
+// Blocks of one half buffer's samples side by side in memory well beyond the
+// caches' size; each pass reads the next one, so none is in a cache when its
+// turn comes.
+constexpr std::size_t kColdBytes = std::size_t{256} << 20;
+
+void ColdReadPass(benchmark::State& bench, const Acquisition& acquisition) {
+    const SampleBlock& b = acquisition.state->block;
+    const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
+    const std::size_t blocks = kColdBytes / (count * sizeof(std::int16_t));
+    std::vector<std::int16_t> memory(blocks * count, 1);
+    std::size_t next = 0;
     for (auto _ : bench) {
+        const std::int16_t* data = memory.data() + next * count;
         benchmark::DoNotOptimize(data);
         std::int64_t sum = 0;
-        for (std::int32_t i = 0; i < count; ++i) sum += data[i];
+        for (std::size_t i = 0; i < count; ++i) sum += data[i];
         benchmark::DoNotOptimize(sum);
+        next = (next + 1) % blocks;
     }
 }
+
+void PlainReadPass(benchmark::State& bench) { ColdReadPass(bench, Shared()); }
+void TwentyKilosampleReadPass(benchmark::State& bench) { ColdReadPass(bench, TwentyKilosamples()); }
 
 // The parts of the processing, one by one.
 void RawRangePass(benchmark::State& bench) {
@@ -161,6 +189,8 @@ void TracesViaSampleSource(benchmark::State& bench) { TracesThrough(bench, true)
 
 BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PlainReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TwentyKilosampleProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TwentyKilosampleReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaChannelReader)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -188,14 +218,23 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto& m = reporter.medians;
-    const auto processing = m.find("HalfBufferProcessing");
-    const auto readPass = m.find("PlainReadPass");
-    if (processing != m.end() && readPass != m.end()) {
-        std::printf("half buffer processing %.1f us, plain read pass %.1f us: ratio %.1f; "
-                    "%.2f %% of the %.0f us that the half buffer lasts\n",
-                    processing->second, readPass->second, processing->second / readPass->second,
-                    100.0 * processing->second / kHalfBufferMicroseconds, kHalfBufferMicroseconds);
-    }
+    // One line each, and a "table:" line for the summary that scripts/bench
+    // collects: figure | time | baseline | ratio | share.
+    const auto compare = [&m](const char* name, const char* baseline, const char* figure, const char* readPass,
+                              double periodMicroseconds) {
+        const auto processing = m.find(name);
+        const auto read = m.find(baseline);
+        if (processing == m.end() || read == m.end()) return;
+        std::printf("%s %.1f us, %s %.1f us: ratio %.1f; %.2f %% of the %.0f us that the half buffer lasts\n",
+                    figure, processing->second, readPass, read->second, processing->second / read->second,
+                    100.0 * processing->second / periodMicroseconds, periodMicroseconds);
+        std::printf("table: %s | %.1f us | %s %.1f us | %.1f | %.2f %%\n", figure, processing->second, readPass,
+                    read->second, processing->second / read->second, 100.0 * processing->second / periodMicroseconds);
+    };
+    compare("HalfBufferProcessing", "PlainReadPass", "half buffer processing at 2 MS/s",
+            "read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
+    compare("TwentyKilosampleProcessing", "TwentyKilosampleReadPass", "half buffer processing at 20,000 Sa/s",
+            "read pass over 14 KiB not in cache", HalfBufferMicroseconds(TwentyKilosamples()));
     const auto reader = m.find("TracesViaChannelReader");
     const auto source = m.find("TracesViaSampleSource");
     if (reader != m.end() && source != m.end()) {

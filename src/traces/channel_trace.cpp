@@ -67,29 +67,62 @@ void StoreColumn(ChannelTrace& trace, std::int32_t s, ColumnStats stats, std::in
     trace.bandPoints[k] = PointF{x, static_cast<float>(yAxis.Map(lower))};
 }
 
+// Four columns' running statistics side by side, one column to a lane of
+// the processor's vector registers. Each lane adds its own column's samples
+// in the order they arrive, with the same float sum, double sum of squares
+// and comparisons as ColumnStats, so every result is bit for bit the same;
+// only the four columns go at once.
+using FloatLanes = float __attribute__((vector_size(16)));
+using DoubleLanes = double __attribute__((vector_size(16)));
+
+struct FourColumns {
+    FloatLanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    DoubleLanes sumSqLow = {0.0, 0.0};   // lanes 0 and 1
+    DoubleLanes sumSqHigh = {0.0, 0.0};  // lanes 2 and 3
+    FloatLanes lo;
+    FloatLanes hi;
+
+    FourColumns() {
+        const Range empty = EmptyRange();
+        lo = FloatLanes{empty.lo, empty.lo, empty.lo, empty.lo};
+        hi = FloatLanes{empty.hi, empty.hi, empty.hi, empty.hi};
+    }
+
+    void Add(FloatLanes v) {
+        // As Range::Include: lo only when lo > v, hi unless hi >= v.
+        lo = lo > v ? v : lo;
+        hi = hi >= v ? hi : v;
+        sum += v;
+        const DoubleLanes low = {v[0], v[1]};
+        const DoubleLanes high = {v[2], v[3]};
+        sumSqLow += low * low;
+        sumSqHigh += high * high;
+    }
+
+    ColumnStats Lane(int k) const {
+        ColumnStats stats;
+        stats.sum = sum[k];
+        stats.sumSq = k < 2 ? sumSqLow[k] : sumSqHigh[k - 2];
+        stats.extremes = Range{lo[k], hi[k]};
+        return stats;
+    }
+};
+
 // Source is ChannelReader (final, so Get inlines) when the trace's reader is
 // one, and the SampleSource interface otherwise; both give the same values.
 template <typename Source>
 void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation) {
-    // Four columns side by side: each still adds its own samples in order,
-    // so every sum is the same, but four chains of additions run at once
-    // instead of one waiting on the last.
     constexpr int kTogether = 4;
     const std::int32_t columns = trace.columns;
     std::int32_t s = 0;
     for (; s + kTogether <= columns; s += kTogether) {
-        ColumnStats a, b, c, d;
+        FourColumns four;
         const std::int32_t row = s * decimation;
         for (std::int32_t j = 0; j < decimation; ++j) {
-            a.Add(source.Get(row + j));
-            b.Add(source.Get(row + decimation + j));
-            c.Add(source.Get(row + 2 * decimation + j));
-            d.Add(source.Get(row + 3 * decimation + j));
+            four.Add(FloatLanes{source.Get(row + j), source.Get(row + decimation + j),
+                                source.Get(row + 2 * decimation + j), source.Get(row + 3 * decimation + j)});
         }
-        StoreColumn(trace, s, a, decimation);
-        StoreColumn(trace, s + 1, b, decimation);
-        StoreColumn(trace, s + 2, c, decimation);
-        StoreColumn(trace, s + 3, d, decimation);
+        for (int k = 0; k < kTogether; ++k) StoreColumn(trace, s + k, four.Lane(k), decimation);
     }
     for (; s < columns; ++s) {
         ColumnStats stats;
