@@ -147,11 +147,17 @@ TEST_P(RunEndsMidway, ThePlotKeepsTheLastHalfBufferAndStartRunsAgain) {
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels == ended.pixels; }));
     EXPECT_EQ(app.Reported("clears"), 1);  // polled no more
 
+    // The new run plays the same signals from their start, so it is told
+    // apart by the module's count of half buffers, not by the picture. Start
+    // clears the ended run first, and the poll the new one when it ends.
+    const long long halvesOfARun = app.Reported("halves");
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels != ended.pixels; }));
     if (row.message != nullptr) {
         EXPECT_EQ(app.AnswerMessage(), row.message);
     }
+    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 3; }));
+    EXPECT_EQ(app.Reported("halves"), 2 * halvesOfARun);
+    EXPECT_TRUE(app.WaitForTraces());
     ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
     EXPECT_EQ(app.Reported("starts"), 2);
     EXPECT_EQ(app.Reported("callbacks_after_clear"), 0);
