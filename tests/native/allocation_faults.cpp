@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -209,6 +210,7 @@ TEST(StartAllocationFaults, AFailedStartIsIdleHoldsNothingAndTheNextStartRuns) {
         }
         // The sample buffer and one reader per list entry.
         EXPECT_GE(failures, 1 + __builtin_popcount(mask)) << "mask " << mask;
+        std::printf("mask %u: %d allocations of a start failed in turn\n", mask, failures);
     }
 }
 
@@ -238,6 +240,7 @@ TEST(HalfBufferAllocationFaults, AFailedAllocationNeitherThrowsNorSpoilsTheNextH
         }
     }
     EXPECT_GE(failures, 4 * 3);
+    std::printf("%d allocations of a half buffer and a paint failed in turn\n", failures);
 }
 
 }  // namespace
