@@ -8,6 +8,8 @@
 namespace driver {
 namespace {
 
+constexpr int kStartAttempts = 3;
+
 int NextLaunchNumber() {
   static int launches = 0;
   return ++launches;
@@ -103,12 +105,21 @@ Program::Program(const std::string& sim, const std::wstring& exe, int lifetimeMs
   startup.cb = sizeof startup;
   PROCESS_INFORMATION launched{};
   // Suspended until it is in the job, so not even its first window escapes.
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(),
-                      &startup, &launched)) {
-    std::fprintf(stderr, "driver: cannot start %ls (error %lu)\n", exe.c_str(), GetLastError());
-    return;
+  // On a busy machine Wine now and then fails a start with an internal error
+  // before the program has run at all; a few more tries get it going.
+  bool created = false;
+  for (int attempt = 1; attempt <= kStartAttempts && !created; ++attempt) {
+    created = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                             CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, environment.data(), folder.c_str(),
+                             &startup, &launched) != 0;
+    if (!created) {
+      const DWORD error = GetLastError();
+      std::fprintf(stderr, "driver: cannot start %ls (error %lu)\n", exe.c_str(), error);
+      if (error != ERROR_INTERNAL_ERROR) return;
+      Sleep(200);
+    }
   }
+  if (!created) return;
   process = launched.hProcess;
   id = launched.dwProcessId;
   job = KillOnCloseJob();
