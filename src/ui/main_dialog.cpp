@@ -15,6 +15,9 @@
 #include "traces/channel_colours.h"
 #include "ui/dialog_settings.h"
 #include "ui/show_message.h"
+#ifdef OSVARO_TEST_HOOKS
+#include "ui/probe/paint_probe.h"
+#endif
 
 namespace {
 
@@ -223,7 +226,12 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 }
 
 // The plot control is the only owner-drawn control.
-void OnDrawItem(const DRAWITEMSTRUCT& item) { PaintPlot(item.hDC); }
+void OnDrawItem(const DRAWITEMSTRUCT& item) {
+    PaintPlot(item.hDC);
+#ifdef OSVARO_TEST_HOOKS
+    AfterPlotPaint(item.hwndItem);
+#endif
+}
 
 void OnTimer(HWND dialog, WPARAM timer) {
     if (timer == ID_STATUS_TIMER) PollAcquisitionStatus(dialog);
