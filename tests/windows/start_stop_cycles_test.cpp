@@ -133,14 +133,21 @@ TEST(StartStopCycles, TwoHundredStartsWhileRunningLeaveGdiObjectsAndMemoryFlat) 
             counted = pace.Counted(app);
         }
         ASSERT_TRUE(counted);
-        if (restart == kWarmUpCycles - 1) before = HoldingsOf(app.program);
+        if (restart == kWarmUpCycles - 1) {
+            // Counted while idle: a paint in progress holds objects of its own.
+            ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+            before = HoldingsOf(app.program);
+            pace.halves = app.Reported("halves");
+            ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+        }
     }
     ASSERT_TRUE(app.WaitForTraces());  // the last start runs and draws
-    const reliability::Holdings after = HoldingsOf(app.program);
     ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    const reliability::Holdings after = HoldingsOf(app.program);
     Print("Starts while running", kRestarts, pace, SecondsSince(begin), before, after);
     ExpectFlat(before, after);
-    const long long starts = 1 + kRestarts + pace.shortRuns;
+    // The first Start, every restart, and the Start after the count.
+    const long long starts = 2 + kRestarts + pace.shortRuns;
     ExpectCleanEnd(app, starts, starts);
 }
 
