@@ -31,6 +31,7 @@ struct Fault {
 };
 void PrintTo(const Fault& row, std::ostream* out) { *out << row.desc; }
 
+// The rows' faults of a start last this many calls (their ":8").
 constexpr int kFaultyStarts = 8;
 // Measured from here on, once Wine's DC cache has grown over the first
 // message boxes; the slack is that cache's later growth. A sample buffer left

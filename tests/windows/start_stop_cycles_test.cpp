@@ -23,8 +23,9 @@ constexpr int kHalvesPerRun = 3;
 // to no time on a half buffer, and a Stop, which waits for the half in
 // progress, comes back at once.
 constexpr const char* kLevels = "ch0=dc,0,0,0.5,0;ch1=dc,0,0,0.2,0;ch2=dc,0,0,-0.2,0;ch3=dc,0,0,-0.5,0";
-// Long runs: well past the default lifetime, within ctest's bound.
-constexpr int kLongLifetimeMs = 280000;
+// Long runs: well past the default lifetime, within the 900 s that ctest
+// gives these tests (tests/windows/CMakeLists.txt).
+constexpr int kLongLifetimeMs = 850000;
 // Cycles before the first measurement: Wine's caches of device contexts
 // and heap blocks settle over the first acquisitions and paints.
 constexpr int kWarmUpCycles = 20;
