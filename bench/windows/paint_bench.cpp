@@ -1,8 +1,11 @@
 // The plot's worst-case paints into a real window, beside a plain fill and
 // copy of the back buffer in the same run, and what they allow at 2 MS/s.
-// Each paint is measured with both forms of the back buffer; each layer of
-// the traces is also measured alone on graphics objects made four ways, to
-// show where the drawing library spends a paint's time.
+// Each paint is measured in both forms (paint_plot.h): the mean lines on a
+// DIB section's rows, as the program paints, and everything through the
+// device context. Each layer of the traces is also measured alone on
+// graphics objects made four ways, to show where the drawing library spends
+// a paint's time: fills are cheapest through a device context, lines on a
+// bitmap's rows.
 #include <windows.h>
 #include <gdiplus.h>
 

@@ -57,57 +57,49 @@ struct BorrowedDrawingObjects {
     BorrowedDrawingObjects& operator=(const BorrowedDrawingObjects&) = delete;
 };
 
-// All envelopes, then all bands over them, then all mean lines on top;
-// within a layer the channel list's order, so a higher channel lies above.
-void DrawTraces(GpGraphics* graphics, const ChannelTrace* traces, int channelCount, int decimation) {
-    if (decimation > 1) {
-        for (int i = 0; i < channelCount; ++i) traces[i].DrawEnvelope(graphics);
-        for (int i = 0; i < channelCount; ++i) traces[i].DrawBand(graphics);
-    }
+// All envelopes, then all bands over them; within a layer the channel
+// list's order, so a higher channel lies above.
+void DrawFills(GpGraphics* graphics, const ChannelTrace* traces, int channelCount, int decimation) {
+    if (decimation <= 1) return;
+    for (int i = 0; i < channelCount; ++i) traces[i].DrawEnvelope(graphics);
+    for (int i = 0; i < channelCount; ++i) traces[i].DrawBand(graphics);
+}
+
+// The mean lines, on top of all fills.
+void DrawMeans(GpGraphics* graphics, const ChannelTrace* traces, int channelCount) {
     for (int i = 0; i < channelCount; ++i) traces[i].DrawMean(graphics);
 }
 
-// The graphics object draws on the device context, which holds the back buffer.
-void DrawTraces(HDC dc, const ChannelTrace* traces, int channelCount, int decimation) {
+// A graphics object of the drawing library on a device context, for one
+// paint; null when it cannot be made.
+struct DcGraphics {
     GpGraphics* graphics = nullptr;
-    if (gdip::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return;
-    DrawTraces(graphics, traces, channelCount, decimation);
-    gdip::GdipDeleteGraphics(graphics);
-}
+    explicit DcGraphics(HDC dc) {
+        if (gdip::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) graphics = nullptr;
+    }
+    ~DcGraphics() {
+        if (graphics) gdip::GdipDeleteGraphics(graphics);
+    }
+    DcGraphics(const DcGraphics&) = delete;
+    DcGraphics& operator=(const DcGraphics&) = delete;
+};
 
-// The rows of the back buffer when this module made it as a DIB section.
-// GetObject cannot tell them reliably: Wine reports a top-down section with
-// a positive height, as it reports a bottom-up one.
-struct DibRows {
-    HBITMAP bitmap = nullptr;
+// A top-down 32-bit DIB section as large as the back buffer, on whose rows
+// the drawing library draws the mean lines in place. Made at the first paint
+// that needs it and kept, like the back buffer; made anew only if a paint
+// comes with another size.
+struct LineRows {
+    HBITMAP bitmap = nullptr;  // owned
     BYTE* bits = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;
 };
-DibRows dibRows;
+LineRows lineRows;
 
-// The graphics object draws straight on the back buffer's pixels. Under Wine
-// this is what makes the traces cheap: a graphics object on a device context
-// blends each fill through GDI and strokes each line segment as a GDI path,
-// several times slower than its own drawing on a bitmap's rows.
-void DrawTraces(const DibRows& rows, const ChannelTrace* traces, int channelCount, int decimation) {
-    // GDI may still hold the fills, ticks and labels in its batch.
-    GdiFlush();
-    Gdiplus::GpBitmap* pixels = nullptr;
-    if (gdip::GdipCreateBitmapFromScan0(rows.width, rows.height, rows.stride, PixelFormat32bppRGB, rows.bits,
-                                        &pixels) != Gdiplus::Ok)
-        return;
-    GpGraphics* graphics = nullptr;
-    if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
-        DrawTraces(graphics, traces, channelCount, decimation);
-        gdip::GdipDeleteGraphics(graphics);
-    }
-    gdip::GdipDisposeImage(pixels);
-}
-
-// A top-down 32-bit DIB section, whose rows GDI+ can draw on in place.
-HBITMAP NewDibSection(HDC compatibleWith, int width, int height) {
+bool PrepareLineRows(HDC compatibleWith, int width, int height) {
+    if (lineRows.bitmap && lineRows.width == width && lineRows.height == height) return true;
+    if (lineRows.bitmap) DeleteObject(lineRows.bitmap);
+    lineRows = LineRows{};
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -117,16 +109,29 @@ HBITMAP NewDibSection(HDC compatibleWith, int width, int height) {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) dibRows = DibRows{bitmap, static_cast<BYTE*>(bits), width, height, 4 * width};
-    return bitmap;
+    if (!bitmap) return false;
+    if (!bits) {
+        DeleteObject(bitmap);
+        return false;
+    }
+    lineRows = LineRows{bitmap, static_cast<BYTE*>(bits), width, height};
+    return true;
 }
 
-// Whether bitmap is the section whose rows dibRows holds. The bits are
-// compared too: a handle of a deleted section may come back for another bitmap.
-bool IsDibRowsOf(HBITMAP bitmap) {
-    BITMAP info;
-    return bitmap && bitmap == dibRows.bitmap && GetObjectW(bitmap, sizeof(info), &info) == sizeof(info) &&
-           info.bmBits == dibRows.bits && info.bmWidth == dibRows.width && info.bmHeight == dibRows.height;
+// The mean lines on the rows of lineRows, which hold the picture so far.
+void DrawMeansOnRows(const ChannelTrace* traces, int channelCount) {
+    // GDI may still hold the copy of the picture in its batch.
+    GdiFlush();
+    Gdiplus::GpBitmap* pixels = nullptr;
+    if (gdip::GdipCreateBitmapFromScan0(lineRows.width, lineRows.height, 4 * lineRows.width, PixelFormat32bppRGB,
+                                        lineRows.bits, &pixels) != Gdiplus::Ok)
+        return;
+    GpGraphics* graphics = nullptr;
+    if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
+        DrawMeans(graphics, traces, channelCount);
+        gdip::GdipDeleteGraphics(graphics);
+    }
+    gdip::GdipDisposeImage(pixels);
 }
 
 // Margins in the button face, the data area black.
@@ -138,11 +143,36 @@ void DrawBackground(HDC dc, const RECT& client, const RECT& dataArea) {
     FillRect(dc, &dataArea, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-void DrawAcquisition(HDC dc, const PlotLayout& layout) {
+// The DIB section of the mean lines, selected into a memory context of its
+// own for one paint; no context when it cannot be had, or is not wanted.
+struct RowsDc {
+    HDC dc = nullptr;
+    HGDIOBJ previous = nullptr;
+    RowsDc(HDC target, const RECT& client) {
+        if (!target || !PrepareLineRows(target, client.right, client.bottom)) return;
+        dc = CreateCompatibleDC(target);
+        if (dc) previous = SelectObject(dc, lineRows.bitmap);
+    }
+    ~RowsDc() {
+        if (!dc) return;
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    RowsDc(const RowsDc&) = delete;
+    RowsDc& operator=(const RowsDc&) = delete;
+};
+
+// Axes and traces on the memory context, which holds the back buffer, and
+// the copy to the target. With the lines on a DIB section's rows, the
+// picture is copied there before the lines and reaches the target from
+// there: under Wine a graphics object on a device context strokes each line
+// segment as a GDI path, several times slower than its own drawing on a
+// bitmap's rows, while it blends the fills through GDI faster than on rows.
+void PaintAcquisition(HDC memory, HDC target, const RECT& client, const PlotLayout& layout, BackBuffer form) {
     const SampleBlock& block = appState.block;
     TakeFrame(appState.exchange, paintFrame);
-    paintFrame.yAxis.DrawValueAxis(dc, appState.plotRect, layout);
-    paintFrame.xAxis.DrawTimeAxis(dc, appState.plotRect, layout, block.scansPerHalf, block.actualRate);
+    paintFrame.yAxis.DrawValueAxis(memory, appState.plotRect, layout);
+    paintFrame.xAxis.DrawTimeAxis(memory, appState.plotRect, layout, block.scansPerHalf, block.actualRate);
 
     const int channelCount = block.channelCount;
     BorrowedDrawingObjects borrowed[kMaxChannels] = {
@@ -151,12 +181,21 @@ void DrawAcquisition(HDC dc, const PlotLayout& layout) {
         {appState.traces[2], paintFrame.traces[2]},
         {appState.traces[3], paintFrame.traces[3]},
     };
-    // A back buffer that is not the section made here (a compatible bitmap,
-    // or one made elsewhere) is drawn on through the device context.
-    if (IsDibRowsOf(appState.backBitmap))
-        DrawTraces(dibRows, paintFrame.traces, channelCount, block.decimation);
-    else
-        DrawTraces(dc, paintFrame.traces, channelCount, block.decimation);
+    const RowsDc rows(form == BackBuffer::DibSection ? target : nullptr, client);
+    {
+        const DcGraphics onBackBuffer(memory);
+        if (onBackBuffer.graphics) {
+            DrawFills(onBackBuffer.graphics, paintFrame.traces, channelCount, block.decimation);
+            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paintFrame.traces, channelCount);
+        }
+    }
+    if (!rows.dc) {
+        BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        return;
+    }
+    BitBlt(rows.dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    DrawMeansOnRows(paintFrame.traces, channelCount);
+    BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -169,10 +208,7 @@ void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuf
     RECT client;
     GetClientRect(appState.plotWindow, &client);
     // Made once, at the first paint's size: the plot control never resizes.
-    if (!appState.backBitmap) {
-        appState.backBitmap = form == BackBuffer::DibSection ? NewDibSection(target, client.right, client.bottom)
-                                                             : CreateCompatibleBitmap(target, client.right, client.bottom);
-    }
+    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
     // Without a back buffer the control keeps what it shows; the next paint
     // tries again.
     if (!appState.backBitmap) return;
@@ -185,7 +221,9 @@ void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuf
 
     const PixelRect& plot = appState.plotRect;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
-    if (appState.block.channelCount != 0) DrawAcquisition(memory.dc, layout);
-
+    if (appState.block.channelCount != 0) {
+        PaintAcquisition(memory.dc, target, client, layout, form);
+        return;
+    }
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
 }

@@ -1,9 +1,9 @@
-// The two forms of the back buffer side by side: the same half buffer painted
-// through a DIB section (the program's form) and through a compatible bitmap,
-// pixel by pixel. The drawing library draws the same calls on both, but
-// rasterises a one-pixel line on a bitmap's rows differently from a line
-// stroked through a device context, and blends translucent fills with its
-// own rounding; everything else must match exactly.
+// The two forms of painting side by side: the same half buffer painted with
+// the mean lines on a DIB section's rows (the program's form) and with
+// everything through the device context, pixel by pixel. The drawing
+// library draws the same calls in both, but rasterises a one-pixel line on
+// a bitmap's rows differently from a line stroked through a device context;
+// every other pixel must match exactly.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -11,7 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <vector>
 
 #include "acquisition/app_state.h"
@@ -30,14 +30,6 @@ constexpr int kWidth = 613;
 constexpr int kHeight = 284;
 
 using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, top row first
-
-int Channel(std::uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); }
-
-int LargestChannelDifference(std::uint32_t a, std::uint32_t b) {
-    int largest = 0;
-    for (int shift : {0, 8, 16}) largest = std::max(largest, std::abs(Channel(a, shift) - Channel(b, shift)));
-    return largest;
-}
 
 // A mean line's pixels carry its pen's colour exactly: the pens are opaque,
 // and no blend of the translucent fills reaches a full channel colour.
@@ -149,12 +141,12 @@ protected:
     PlotLayout layout;
 };
 
-TEST_P(PaintForms, SamePictureUpToLineRasterisingAndBlendRounding) {
+TEST_P(PaintForms, SamePictureUpToTheLinesRasterising) {
     DeliverSines(GetParam());
     const Picture dib = PaintWith(BackBuffer::DibSection);
     const Picture compatible = PaintWith(BackBuffer::CompatibleBitmap);
 
-    int linePixels = 0, lineDifferences = 0, blendDifferences = 0;
+    int linePixels = 0, lineDifferences = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const std::uint32_t a = dib[y * kWidth + x];
@@ -173,20 +165,15 @@ TEST_P(PaintForms, SamePictureUpToLineRasterisingAndBlendRounding) {
                 }
                 continue;
             }
-            if (a == b) continue;
-            ++blendDifferences;
-            ASSERT_LE(LargestChannelDifference(a, b), 2)
-                << "at " << x << ", " << y << std::hex << ": " << a << " against " << b;
+            ASSERT_EQ(a, b) << "at " << x << ", " << y;
         }
     }
     ASSERT_GT(linePixels, 1000) << "the mean lines must be drawn";
     // What differs, for the record: the lines' end points and the steps of
-    // sloped lines, and the last bit of some blends.
+    // sloped lines.
     RecordProperty("line_pixels", linePixels);
     RecordProperty("line_pixels_that_differ", lineDifferences);
-    RecordProperty("blends_that_differ", blendDifferences);
-    std::printf("%d line pixels, %d of them differ; %d fill pixels differ by one or two levels\n", linePixels,
-                lineDifferences, blendDifferences);
+    std::printf("%d line pixels, %d of them differ\n", linePixels, lineDifferences);
 }
 
 // 2 MS/s: 1,024 columns with envelope, band and mean; 20,000 Sa/s: 1,792
