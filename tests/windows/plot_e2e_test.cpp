@@ -12,14 +12,9 @@
 
 #include "driver.h"
 #include "plot/plot_layout.h"
+#include "res/resource.h"
 
 namespace {
-
-constexpr int kStart = 11;
-constexpr int kStop = 12;
-constexpr int kPlot = 42;
-constexpr int kChannelBox0 = 64;
-constexpr int kRangeList = 103;
 
 // Channel colours as the screen shows them, 0x00RRGGBB.
 constexpr std::uint32_t kTraceColours[4] = {0xFF0000, 0xFFFF00, 0x8080FF, 0x408040};
@@ -81,7 +76,7 @@ struct Scope {
     explicit Scope(const std::string& sim) : program(sim) {
         dialog = driver::WaitForMainDialog(program);
         if (dialog) {
-            EXPECT_EQ(driver::Outcome::Handled, driver::ChooseComboItem(program, dialog, kRangeList, 0));
+            EXPECT_EQ(driver::Outcome::Handled, driver::ChooseComboItem(program, dialog, IDC_RANGE, 0));
         }
     }
 
@@ -111,7 +106,7 @@ struct Scope {
 
     // What a user sees after the control was covered and uncovered.
     void Repaint() {
-        InvalidateRect(driver::Control(dialog, kPlot), nullptr, FALSE);
+        InvalidateRect(driver::Control(dialog, IDC_PLOT), nullptr, FALSE);
         driver::WaitUntilPainted(dialog);
     }
 
@@ -138,7 +133,7 @@ TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
     const double levels[4] = {1.5, -0.5, 0.8, -1.2};
     Scope scope("ch0=dc,0,0,1.5,0; ch1=dc,0,0,-0.5,0; ch2=dc,0,0,0.8,0; ch3=dc,0,0,-1.2,0");
     ASSERT_NE(nullptr, scope.dialog);
-    scope.Click(kStart);
+    scope.Click(IDC_START);
 
     const auto linesDrawn = [&](const driver::Capture& capture) {
         const PixelRect plot = DataAreaOfCapture(capture);
@@ -179,7 +174,7 @@ TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
         EXPECT_TRUE(AnyPixelIn(running, x - 8, plot.bottom + layout.timeTickTo, x + 9, running.height, kBlack));
     }
 
-    scope.Click(kStop);
+    scope.Click(IDC_STOP);
     const auto report = driver::ReadReport(scope.program);
     ASSERT_TRUE(report.count("halves"));
     EXPECT_GE(std::stoi(report.at("halves")), 1);
@@ -194,8 +189,8 @@ TEST(PlotOnScreen, SineEnvelopeReachesItsPeaks) {
     Scope scope("rate=50000; ch0=sine,200,1.5,0,0");
     ASSERT_NE(nullptr, scope.dialog);
     for (int channel = 1; channel < 4; ++channel)
-        scope.Click(kChannelBox0 + channel);
-    scope.Click(kStart);
+        scope.Click(IDC_CH0 + channel);
+    scope.Click(IDC_START);
 
     // Red or a blend of it: the envelope and band over black.
     const auto reddish = [](std::uint32_t p) { return (p >> 16) >= 0x60 && (p & 0xFFFF) == 0; };
@@ -221,7 +216,7 @@ TEST(PlotOnScreen, SineEnvelopeReachesItsPeaks) {
     extremeRows(running, top, bottom);
     EXPECT_NEAR(RowOf(plot, 2.0, 1.5), top, 1);
     EXPECT_NEAR(RowOf(plot, 2.0, -1.5), bottom, 1);
-    scope.Click(kStop);
+    scope.Click(IDC_STOP);
 }
 
 }  // namespace

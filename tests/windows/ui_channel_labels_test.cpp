@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "driver.h"
+#include "res/resource.h"
 #include "traces/channel_colours.h"
 
 namespace {
 
-constexpr int kChannelBox0 = 64;
-constexpr int kStart = 11;
 constexpr int kStartLeftInDialogUnits = 280;
 constexpr std::uint32_t kBlack = 0;
 
@@ -96,7 +95,7 @@ driver::Capture Rendered(const std::wstring& text, int weight, std::uint32_t col
 // Start button's left edge lies at 280 units.
 int IndentOf(HWND dialog) {
     RECT start{};
-    GetWindowRect(driver::Control(dialog, kStart), &start);
+    GetWindowRect(driver::Control(dialog, IDC_START), &start);
     POINT origin{start.left, start.top};
     ScreenToClient(dialog, &origin);
     const int baseUnit = MulDiv(origin.x, 4, kStartLeftInDialogUnits);
@@ -108,7 +107,7 @@ driver::Capture PaintedBox(HWND dialog, int channel) {
     driver::Capture box;
     const std::uint32_t colour = RgbOf(ChannelColours[channel]);
     driver::WaitUntil([&] {
-        box = driver::CaptureControl(dialog, kChannelBox0 + channel);
+        box = driver::CaptureControl(dialog, IDC_CH0 + channel);
         return std::count(box.pixels.begin(), box.pixels.end(), colour) != 0;
     });
     return box;

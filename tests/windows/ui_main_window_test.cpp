@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "driver.h"
+#include "res/resource.h"
 
 namespace {
-
-constexpr int kStart = 11;
-constexpr int kStop = 12;
-constexpr int kChannelBox0 = 64;
-constexpr int kRateField = 101;
-constexpr int kRangeList = 103;
-constexpr WPARAM kAboutCommand = 112;
 
 struct MainWindow {
     driver::Program program;
@@ -28,12 +22,12 @@ struct MainWindow {
         dialog = driver::WaitForMainDialog(program);
     }
     HWND Control(int id) const { return driver::Control(dialog, id); }
-    HWND RateField() const { return Control(kRateField); }
+    HWND RateField() const { return Control(IDC_RATE); }
 
     // Start and Stop; the module's report then tells what Start asked for.
     std::map<std::string, std::string> StartAndStop() {
-        EXPECT_EQ(driver::Click(program, dialog, kStart), driver::Outcome::Handled);
-        EXPECT_EQ(driver::Click(program, dialog, kStop), driver::Outcome::Handled);
+        EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
+        EXPECT_EQ(driver::Click(program, dialog, IDC_STOP), driver::Outcome::Handled);
         return driver::ReadReport(program);
     }
     std::optional<DWORD> Close() {
@@ -52,13 +46,13 @@ TEST(MainWindow, OpensWithAllChannelsTwentyThousandAndTenVolts) {
     ASSERT_NE(window.dialog, nullptr);
     EXPECT_EQ(driver::Text(window.dialog), L"Scope-alike application for USB-1210");
     for (int channel = 0; channel < 4; ++channel) {
-        HWND box = window.Control(kChannelBox0 + channel);
+        HWND box = window.Control(IDC_CH0 + channel);
         EXPECT_EQ(driver::Text(box), L"CH" + std::to_wstring(channel));
         EXPECT_TRUE(driver::IsChecked(box)) << "CH" << channel;
     }
     // Written by the spin control, which puts in thousands separators.
     EXPECT_EQ(driver::Text(window.RateField()), L"20,000");
-    HWND range = window.Control(kRangeList);
+    HWND range = window.Control(IDC_RANGE);
     EXPECT_EQ(driver::ComboItems(range), (std::vector<std::wstring>{L"\u00B1 10 V", L"\u00B1 2 V"}));
     EXPECT_EQ(driver::ComboSelection(range), 0);
 
@@ -146,17 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainWindow, ChannelBoxesToggleTheirChannels) {
     MainWindow window;
     ASSERT_NE(window.dialog, nullptr);
-    for (int id : {kChannelBox0 + 1, kChannelBox0 + 3})
+    for (int id : {IDC_CH0 + 1, IDC_CH0 + 3})
         EXPECT_EQ(driver::Click(window.program, window.dialog, id), driver::Outcome::Handled);
-    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0)));
-    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0 + 1)));
-    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0 + 2)));
-    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0 + 3)));
+    EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0)));
+    EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0 + 1)));
+    EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0 + 2)));
+    EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0 + 3)));
     EXPECT_EQ(window.StartAndStop()["channels"], "0,2");
 
-    EXPECT_EQ(driver::Click(window.program, window.dialog, kChannelBox0 + 1),
+    EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_CH0 + 1),
               driver::Outcome::Handled);
-    EXPECT_TRUE(driver::IsChecked(window.Control(kChannelBox0 + 1)));
+    EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0 + 1)));
     EXPECT_EQ(window.StartAndStop()["channels"], "0,1,2");
     EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
 }
@@ -164,13 +158,13 @@ TEST(MainWindow, ChannelBoxesToggleTheirChannels) {
 TEST(MainWindow, RangeListChoosesTheRangeOfTheNextStart) {
     MainWindow window;
     ASSERT_NE(window.dialog, nullptr);
-    HWND range = window.Control(kRangeList);
-    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, kRangeList, 1),
+    HWND range = window.Control(IDC_RANGE);
+    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, IDC_RANGE, 1),
               driver::Outcome::Handled);
     EXPECT_EQ(driver::ComboSelection(range), 1);
     EXPECT_EQ(window.StartAndStop()["ranges"], "23,23,23,23");
 
-    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, kRangeList, 0),
+    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, IDC_RANGE, 0),
               driver::Outcome::Handled);
     EXPECT_EQ(window.StartAndStop()["ranges"], "1,1,1,1");
     EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
@@ -179,7 +173,7 @@ TEST(MainWindow, RangeListChoosesTheRangeOfTheNextStart) {
 TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
     MainWindow window;
     ASSERT_NE(window.dialog, nullptr);
-    ASSERT_TRUE(driver::PostSysCommand(window.dialog, kAboutCommand));
+    ASSERT_TRUE(driver::PostSysCommand(window.dialog, IDM_ABOUT));
     HWND box = driver::WaitForMessageBox(window.program);
     ASSERT_NE(box, nullptr);
     const std::wstring text = driver::MessageText(box);
@@ -192,8 +186,8 @@ TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
     EXPECT_EQ(driver::OwnerOf(box), window.dialog);
     ASSERT_TRUE(driver::PressOk(window.program, box));
 
-    EXPECT_EQ(driver::Click(window.program, window.dialog, kChannelBox0), driver::Outcome::Handled);
-    EXPECT_FALSE(driver::IsChecked(window.Control(kChannelBox0)));
+    EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_CH0), driver::Outcome::Handled);
+    EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0)));
     EXPECT_EQ(window.StartAndStop()["channels"], "1,2,3");
     EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
 }
@@ -229,7 +223,7 @@ TEST_P(Closing, EndsTheProgramAndReleasesTheCard) {
         // Half buffers are arriving once the plot shows more than its
         // empty data area.
         const std::vector<std::uint32_t> idle = driver::CapturePlot(window.dialog).pixels;
-        EXPECT_EQ(driver::Click(window.program, window.dialog, kStart), driver::Outcome::Handled);
+        EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_START), driver::Outcome::Handled);
         EXPECT_TRUE(driver::WaitUntil(
             [&] { return driver::CapturePlot(window.dialog).pixels != idle; }));
     }

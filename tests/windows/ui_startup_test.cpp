@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "driver.h"
+#include "res/resource.h"
 
 namespace {
-
-constexpr int kCardList = 101;
 
 // What the user does in the "Card ID" dialog.
 enum class CardChoice { KeepFirst, ChooseSecond, Cancel, Escape, CloseBox };
@@ -31,7 +30,7 @@ TEST_P(CardDialog, ListsTheModulesInScanOrderAndRegistersTheChoice) {
     ASSERT_TRUE(program.started);
     HWND dialog = driver::WaitForCardDialog(program);
     ASSERT_NE(dialog, nullptr);
-    HWND list = driver::Control(dialog, kCardList);
+    HWND list = driver::Control(dialog, IDC_CARD_LIST);
     EXPECT_EQ(driver::ComboItems(list), (std::vector<std::wstring>{L"3", L"0"}));
     EXPECT_EQ(driver::ComboSelection(list), 0);
 
@@ -40,7 +39,7 @@ TEST_P(CardDialog, ListsTheModulesInScanOrderAndRegistersTheChoice) {
             EXPECT_EQ(driver::Click(program, dialog, IDOK), driver::Outcome::Handled);
             break;
         case CardChoice::ChooseSecond:
-            EXPECT_EQ(driver::ChooseComboItem(program, dialog, kCardList, 1),
+            EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_CARD_LIST, 1),
                       driver::Outcome::Handled);
             EXPECT_EQ(driver::Click(program, dialog, IDOK), driver::Outcome::Handled);
             break;
