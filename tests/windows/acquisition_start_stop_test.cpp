@@ -5,61 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 
-#include "driver.h"
-#include "res/resource.h"
+#include "running_program.h"
 
 namespace {
 
-constexpr std::uint32_t kRed = 0xFF0000;        // CH0
+using reliability::CountColour;
+using reliability::kRed;                        // CH0
 constexpr std::uint32_t kYellow = 0xFFFF00;     // CH1
 constexpr std::uint32_t kLightBlue = 0x8080FF;  // CH2
 constexpr std::uint32_t kGreen = 0x408040;      // CH3
 
-int CountColour(const driver::Capture& capture, std::uint32_t colour) {
-    int count = 0;
-    for (std::uint32_t pixel : capture.pixels) count += pixel == colour;
-    return count;
-}
-
-struct Scope {
-    driver::Program program;
-    HWND dialog = nullptr;
-
-    explicit Scope(const std::string& sim = {}) : program(sim) {
-        dialog = driver::WaitForMainDialog(program);
+struct Scope : reliability::RunningProgram {
+    explicit Scope(const std::string& sim = {}) : RunningProgram(sim) {
         // The window takes its first range from a selection it posts to
         // itself; a click sent before that is handled would start with no
         // range at all, so the range is chosen as a user would.
         if (dialog != nullptr) ChooseRange(0);
-    }
-    void ChooseRange(int index) {
-        EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, index), driver::Outcome::Handled);
-    }
-    driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }
-    std::wstring RateText() const { return driver::Text(driver::Control(dialog, IDC_RATE)); }
-    bool SetRate(const std::wstring& text) {
-        return driver::SetText(driver::Control(dialog, IDC_RATE), text);
-    }
-    // True once a half buffer has been drawn: the plot shows a trace colour.
-    bool WaitForTraces(std::uint32_t colour = kRed) {
-        return driver::WaitUntil([&] { return CountColour(driver::CapturePlot(dialog), colour) > 0; });
-    }
-    // Reads the shown box, checks that the main window owns it and presses OK.
-    std::wstring AnswerMessage() {
-        HWND box = driver::WaitForMessageBox(program);
-        if (box == nullptr) return L"(no message)";
-        EXPECT_EQ(driver::OwnerOf(box), dialog);
-        const std::wstring text = driver::MessageText(box);
-        EXPECT_TRUE(driver::PressOk(program, box));
-        return text;
-    }
-    std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
-    std::optional<DWORD> Close() {
-        driver::PostKey(dialog, VK_ESCAPE);
-        return driver::WaitForExit(program);
     }
 };
 
@@ -113,7 +76,7 @@ TEST_P(FailingStart, ShowsItsMessageAndLeavesNothingBehind) {
     auto report = scope.Report();
     EXPECT_EQ(report["starts"], "0");
     EXPECT_EQ(report["clears"], std::to_string(kCycles));
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +120,7 @@ TEST_P(GrantedRateInField, IsRoundedToTheEvenNeighbour) {
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
     EXPECT_EQ(scope.Report()["requested_rate"], "20000");
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ties, GrantedRateInField,
@@ -173,7 +136,7 @@ TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
     Scope scope("ch0=dc,0,0,0.5,0;ch2=dc,0,0,-0.5,0");
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
-    ASSERT_TRUE(scope.WaitForTraces(kRed));
+    ASSERT_TRUE(scope.WaitForTraces());
     ASSERT_EQ(scope.Press(IDC_CH0), driver::Outcome::Handled);  // CH0 off for the next start
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
     auto report = scope.Report();  // written by the clear of the first run
@@ -190,7 +153,7 @@ TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
     EXPECT_EQ(report["channels"], "1,2,3");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
     EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
@@ -209,7 +172,7 @@ TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
     EXPECT_EQ(report["starts"], "2");
     EXPECT_EQ(report["clears"], "6");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
     EXPECT_EQ(scope.Report()["released"], "1");
 }
 
@@ -234,7 +197,7 @@ TEST(StartAndStop, StopsAndStartsDuringNotificationsInProgress) {
     EXPECT_EQ(report["callbacks_after_clear"], "0");
     EXPECT_EQ(report["overflows"], "0");
     EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColours) {
@@ -257,7 +220,7 @@ TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColour
     EXPECT_EQ(report["channels"], "1,3");
     EXPECT_EQ(report["ranges"], "23,23");
     EXPECT_EQ(report["read_count"], "7168");  // 1,792 scans x 2 entries x 2 halves
-    EXPECT_EQ(scope.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 }  // namespace

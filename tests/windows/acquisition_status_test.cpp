@@ -5,33 +5,24 @@
 
 #include <string>
 
-#include "driver.h"
-#include "res/resource.h"
+#include "running_program.h"
 
 namespace {
 
-struct Running {
-    driver::Program program;
-    HWND dialog = nullptr;
+using reliability::Number;
 
-    explicit Running(const std::string& sim) : program(sim) {
-        dialog = driver::WaitForMainDialog(program);
+// The program acquiring from the simulated module with its first settings.
+struct Running : reliability::RunningProgram {
+    explicit Running(const std::string& sim) : RunningProgram(sim) {
         if (dialog == nullptr) return;
         // The window takes its first range from a selection it posts to
         // itself; a click sent before that is handled would start with no
         // range at all, so the range is chosen as a user would.
-        EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, 0), driver::Outcome::Handled);
-        EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
+        ChooseRange(0);
+        EXPECT_EQ(Press(IDC_START), driver::Outcome::Handled);
     }
-    driver::Outcome Stop() { return driver::Click(program, dialog, IDC_STOP); }
-    std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
-    std::optional<DWORD> Close() {
-        driver::PostKey(dialog, VK_ESCAPE);
-        return driver::WaitForExit(program);
-    }
+    driver::Outcome Stop() { return Press(IDC_STOP); }
 };
-
-int Count(const std::string& value) { return value.empty() ? -1 : std::stoi(value); }
 
 TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
     Running run("");
@@ -50,17 +41,17 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
     ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
 
     auto report = run.Report();
-    const int halves = Count(report["halves"]);
+    const long long halves = Number(report, "halves");
     EXPECT_GE(halves, 5);
-    EXPECT_EQ(Count(report["callbacks"]), halves);
+    EXPECT_EQ(Number(report, "callbacks"), halves);
     // The last notification may have found the run already stopping.
-    EXPECT_GE(Count(report["transfers"]), halves - 1);
+    EXPECT_GE(Number(report, "transfers"), halves - 1);
     EXPECT_EQ(report["overflows"], "0");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
     EXPECT_EQ(report["granted_rate"], "20000");
     EXPECT_EQ(report["read_count"], "14336");
     EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
-    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(RunningAcquisition, OverflowShowsMessageSevenAndStopsTheDevice) {
@@ -89,7 +80,7 @@ TEST(RunningAcquisition, OverflowShowsMessageSevenAndStopsTheDevice) {
     EXPECT_EQ(report["starts"], "2");
     EXPECT_EQ(report["overflows"], "2");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
-    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(RunningAcquisition, RunEndedByTheModuleIsClearedAndThePollStops) {
@@ -104,7 +95,7 @@ TEST(RunningAcquisition, RunEndedByTheModuleIsClearedAndThePollStops) {
     EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
     ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
     EXPECT_EQ(run.Report()["clears"], "2");
-    EXPECT_EQ(run.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ struct RunningProgram {
 
     driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }
     bool SetRate(const std::wstring& text) { return driver::SetText(driver::Control(dialog, IDC_RATE), text); }
+    void ChooseRange(int index) {
+        EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, index), driver::Outcome::Handled);
+    }
     std::wstring RateText() const { return driver::Text(driver::Control(dialog, IDC_RATE)); }
     std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
     long long Reported(const std::string& key) const { return Number(Report(), key); }
