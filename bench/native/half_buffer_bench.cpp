@@ -12,10 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "acquisition/app_state.h"
@@ -24,6 +22,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "acquisition/sample_source.h"
+#include "median_reporter.h"
 
 namespace {
 
@@ -195,19 +194,6 @@ BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaChannelReader)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-// Keeps the median real time of each benchmark, in microseconds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    MedianReporter() : ConsoleReporter(OO_Tabular) {}  // plain text, also in a terminal
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 

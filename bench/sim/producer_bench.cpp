@@ -7,10 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "median_reporter.h"
 #include "signal_generator.h"
 #include "sim_config.h"
 
@@ -46,16 +45,6 @@ void PlainWritePass(benchmark::State& bench) {
 
 BENCHMARK(ProducerHalfBuffer)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PlainWritePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
