@@ -9,6 +9,7 @@
 #include "acquisition/device_library.h"
 #include "acquisition/plan.h"
 #include "acquisition/sample_source.h"
+#include "identity_trace.h"
 #include "traces/channel_colours.h"
 #include "traces/channel_trace.h"
 
@@ -21,22 +22,8 @@ public:
     std::vector<float> samples;
 };
 
-// Identity maps: X is the column index and Y the voltage, so the points
-// show the statistics themselves.
-struct TraceFixture {
-    explicit TraceFixture(std::vector<float> samples) : source(std::move(samples)) {
-        xAxis.map = &xMap;
-        yAxis.map = &yMap;
-        trace.xAxis = &xAxis;
-        trace.yAxis = &yAxis;
-        trace.reader = &source;
-    }
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
-    Axis xAxis{};
-    Axis yAxis{};
-    VectorSource source;
-    ChannelTrace trace;
+struct TraceFixture : IdentityTrace<VectorSource> {
+    explicit TraceFixture(std::vector<float> samples) : IdentityTrace(std::move(samples)) {}
 };
 
 TEST(ChannelTraceTest, DecimationOneDrawsTheSamplesThemselves) {

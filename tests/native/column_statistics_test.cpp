@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/sample_source.h"
+#include "identity_trace.h"
 #include "traces/channel_trace.h"
 
 namespace {
@@ -24,22 +25,7 @@ public:
     std::int32_t first;
 };
 
-// Identity maps, so that every Y is a column statistic itself.
-struct Trace {
-    Trace(const std::vector<float>& samples, std::int32_t first) : source(samples, first) {
-        xAxis.map = &xMap;
-        yAxis.map = &yMap;
-        trace.xAxis = &xAxis;
-        trace.yAxis = &yAxis;
-        trace.reader = &source;
-    }
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
-    Axis xAxis{};
-    Axis yAxis{};
-    SliceSource source;
-    ChannelTrace trace;
-};
+using Trace = IdentityTrace<SliceSource>;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
