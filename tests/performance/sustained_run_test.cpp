@@ -128,15 +128,15 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     ASSERT_EQ(driver::Outcome::Handled, driver::Click(program, dialog, IDC_START));
     const ULONGLONG started = GetTickCount64();
     const double cpuStarted = CpuSeconds(program.id);
-    // Memory once the run has settled, and its highest value afterwards.
-    Memory settled, highest;
+    // Memory once the run has settled, at its end, and its highest value.
+    Memory settled, last, highest;
     for (int second = 1; second <= seconds; ++second) {
         const ULONGLONG due = started + 1000ull * second;
         const ULONGLONG now = GetTickCount64();
         if (due > now) Sleep(static_cast<DWORD>(due - now));
         const Memory memory = MemoryOf(program.process);
         if (second == std::min(3, seconds)) settled = memory;
-        highest.workingSetMiB = std::max(highest.workingSetMiB, memory.workingSetMiB);
+        last = memory;
         highest.privateMiB = std::max(highest.privateMiB, memory.privateMiB);
         highest.peakWorkingSetMiB = std::max(highest.peakWorkingSetMiB, memory.peakWorkingSetMiB);
     }
@@ -155,14 +155,14 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%s | %d s | %llu half buffers produced (%.0f due) | %llu processed | %llu paints | "
-                  "%llu overflows | CPU %.0f %% of a core | working set %.1f MiB after 3 s, %.1f MiB highest, "
-                  "%.1f MiB peak | private %.1f MiB after 3 s, %.1f MiB highest",
+                  "%llu overflows | CPU %.0f %% of a core | working set %.1f MiB after 3 s, %.1f MiB at the end, "
+                  "%.1f MiB peak | private %.1f MiB after 3 s, %.1f MiB at the end, %.1f MiB highest",
                   setting.name, seconds, static_cast<unsigned long long>(produced), expected,
                   static_cast<unsigned long long>(processed), static_cast<unsigned long long>(paints),
                   static_cast<unsigned long long>(overflows),
                   cpuStarted < 0 || cpuEnded < 0 ? -1.0 : 100.0 * (cpuEnded - cpuStarted) / wall,
-                  settled.workingSetMiB,
-                  highest.workingSetMiB, highest.peakWorkingSetMiB, settled.privateMiB, highest.privateMiB);
+                  settled.workingSetMiB, last.workingSetMiB, highest.peakWorkingSetMiB, settled.privateMiB,
+                  last.privateMiB, highest.privateMiB);
     std::printf("sustained: %s\n", line);
     if (FILE* file = _wfopen(driver::OutputFile(program.name, L".sustained.txt").c_str(), L"wb")) {
         std::fprintf(file, "%s\n", line);
