@@ -151,6 +151,9 @@ void RawRangePass(benchmark::State& bench) {
 
 void Publishing(benchmark::State& bench) {
     AppState& state = *Shared().state;
+    // With the points of a half buffer, whichever benchmark ran before.
+    bool whole = false;
+    ProcessIfOpen(state, NoTransfer, whole);
     for (auto _ : bench) {
         PublishFrame(state);
         benchmark::ClobberMemory();
