@@ -130,6 +130,27 @@ void FillAndCopy(benchmark::State& state) {
 // on a DIB section's rows taken as an image of either 32-bit format.
 enum class Surface { CompatibleDc, DibSectionDc, DibRowsRgb, DibRowsPargb };
 enum class Layer { Envelopes, Bands, MeanLines };
+// Settings of the graphics object that might make the drawing library's work
+// cheaper and leave the pixels as they are. None of them did under Wine 8:
+// these runs show it.
+enum class Setting { Defaults, ClipToDataArea, HighSpeedCompositing, HalfPixelOffset, NoSmoothing };
+
+void Apply(GpGraphics* graphics, Setting setting) {
+    namespace gdip = Gdiplus::DllExports;
+    const PixelRect& p = appState.plotRect;
+    switch (setting) {
+        case Setting::Defaults: break;
+        case Setting::ClipToDataArea:
+            gdip::GdipSetClipRectI(graphics, p.left, p.top, p.right - p.left, p.bottom - p.top,
+                                   Gdiplus::CombineModeReplace);
+            break;
+        case Setting::HighSpeedCompositing:
+            gdip::GdipSetCompositingQuality(graphics, Gdiplus::CompositingQualityHighSpeed);
+            break;
+        case Setting::HalfPixelOffset: gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf); break;
+        case Setting::NoSmoothing: gdip::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeNone); break;
+    }
+}
 
 struct LayerTarget {
     HDC memory = nullptr;
@@ -173,7 +194,7 @@ void DrawLayer(GpGraphics* graphics, Layer layer) {
 
 // One layer of all four traces of the 2 MS/s worst case over the black data
 // area, graphics object included.
-void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer) {
+void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer, Setting setting = Setting::Defaults) {
     PrepareSines(2000000.0);
     HDC target = GetDC(window);
     {
@@ -196,6 +217,7 @@ void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer) {
                                                                static_cast<BYTE*>(on.bits), &image);
                 Gdiplus::DllExports::GdipGetImageGraphicsContext(image, &graphics);
             }
+            Apply(graphics, setting);
             DrawLayer(graphics, layer);
             Gdiplus::DllExports::GdipDeleteGraphics(graphics);
             if (image) Gdiplus::DllExports::GdipDisposeImage(image);
@@ -225,6 +247,20 @@ OSVARO_LAYER_BENCHMARKS(CompatibleDc);
 OSVARO_LAYER_BENCHMARKS(DibSectionDc);
 OSVARO_LAYER_BENCHMARKS(DibRowsRgb);
 OSVARO_LAYER_BENCHMARKS(DibRowsPargb);
+
+// The settings, on the layers where the time goes: fills on rows, lines
+// through a device context.
+#define OSVARO_SETTING_BENCHMARKS(setting)                                                                     \
+    BENCHMARK_CAPTURE(WorstCaseLayer, DibRowsRgb_Envelopes_##setting, Surface::DibRowsRgb, Layer::Envelopes,   \
+                      Setting::setting)                                                                        \
+        ->Unit(benchmark::kMillisecond)->UseRealTime();                                                        \
+    BENCHMARK_CAPTURE(WorstCaseLayer, CompatibleDc_MeanLines_##setting, Surface::CompatibleDc,                 \
+                      Layer::MeanLines, Setting::setting)                                                      \
+        ->Unit(benchmark::kMillisecond)->UseRealTime()
+OSVARO_SETTING_BENCHMARKS(ClipToDataArea);
+OSVARO_SETTING_BENCHMARKS(HighSpeedCompositing);
+OSVARO_SETTING_BENCHMARKS(HalfPixelOffset);
+OSVARO_SETTING_BENCHMARKS(NoSmoothing);
 
 // Keeps each benchmark's real time per paint for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
