@@ -28,7 +28,9 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
     Running run("");
     ASSERT_NE(run.dialog, nullptr);
     // Nothing triggers the picture: each half buffer shows another stretch
-    // of the signals, so successive frames differ.
+    // of the signals, so successive frames differ. A capture may also catch
+    // the plot while a paint is under way, which counts as a change of its
+    // own, so the half buffers are counted from the module's report.
     int frames = 0;
     driver::Capture last = driver::CapturePlot(run.dialog);
     EXPECT_TRUE(driver::WaitUntil([&] {
@@ -42,7 +44,7 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
 
     auto report = run.Report();
     const long long halves = Number(report, "halves");
-    EXPECT_GE(halves, 5);
+    EXPECT_GE(halves, 4);
     EXPECT_EQ(Number(report, "callbacks"), halves);
     // The last notification may have found the run already stopping.
     EXPECT_GE(Number(report, "transfers"), halves - 1);

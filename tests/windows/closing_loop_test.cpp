@@ -47,19 +47,27 @@ BOOL CALLBACK FindMenu(HWND window, LPARAM context) {
     return TRUE;
 }
 
+bool SystemMenuOpen(const driver::Program& program) {
+    MenuSearch search{program.id, nullptr};
+    EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&search));
+    return search.menu != nullptr;
+}
+
 // Alt+Space opens the system menu, whose Close item answers to C, as a
-// user's keys would do it; the menu's own loop takes the keys.
+// user's keys would do it; the menu's own loop takes the keys. The menu
+// window can show a moment before its loop reads keys, so a C that finds
+// the menu still open is given again, as a user would press it again.
 bool CloseFromSystemMenu(const driver::Program& program, HWND dialog) {
     constexpr LPARAM kAltDown = LPARAM{1} << 29;
+    constexpr int kPressMs = 1000;
+    constexpr int kPresses = 5;
     if (!PostMessageW(dialog, WM_SYSKEYDOWN, VK_SPACE, 1 | kAltDown)) return false;
-    MenuSearch search{program.id, nullptr};
-    if (!driver::WaitUntil([&] {
-            EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&search));
-            return search.menu != nullptr;
-        })) {
-        return false;
+    if (!driver::WaitUntil([&] { return SystemMenuOpen(program); })) return false;
+    for (int press = 0; press < kPresses; ++press) {
+        if (!driver::PostChar(dialog, L'c')) return false;
+        if (driver::WaitUntil([&] { return !SystemMenuOpen(program); }, kPressMs)) return true;
     }
-    return driver::PostChar(dialog, L'c');
+    return false;
 }
 
 bool Close(const RunningProgram& app, Way way) {
