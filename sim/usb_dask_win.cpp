@@ -33,8 +33,15 @@ void WriteReportHolding() {
     FILE* file = std::fopen(partial.c_str(), "wb");
     if (file == nullptr) return;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) == 0 && written)
-        MoveFileExA(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING);
+    if (std::fclose(file) != 0 || !written) return;
+    // A test reading the report at this moment keeps it open, and the move
+    // fails while it does; the reader lets go within moments.
+    constexpr int kMoveAttempts = 50;
+    constexpr DWORD kMoveRetryMs = 10;
+    for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
+        if (MoveFileExA(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING)) return;
+        Sleep(kMoveRetryMs);
+    }
 }
 
 void WriteReport() {
