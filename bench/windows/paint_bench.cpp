@@ -21,6 +21,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/paint_plot.h"
+#include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 
 namespace {
@@ -162,13 +163,7 @@ struct LayerTarget {
         if (surface == Surface::CompatibleDc) {
             bitmap = CreateCompatibleBitmap(target, kWidth, kHeight);
         } else {
-            BITMAPINFO info = {};
-            info.bmiHeader.biSize = sizeof(info.bmiHeader);
-            info.bmiHeader.biWidth = kWidth;
-            info.bmiHeader.biHeight = -kHeight;
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
+            BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
             bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         }
         memory = CreateCompatibleDC(target);

@@ -5,6 +5,7 @@
 
 #include "acquisition/app_state.h"
 #include "plot/paint_plot.h"
+#include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 
 namespace gdip = Gdiplus::DllExports;
@@ -100,13 +101,7 @@ bool PrepareLineRows(HDC compatibleWith, int width, int height) {
     if (lineRows.bitmap && lineRows.width == width && lineRows.height == height) return true;
     if (lineRows.bitmap) DeleteObject(lineRows.bitmap);
     lineRows = LineRows{};
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownBitmapInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return false;

@@ -20,6 +20,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/paint_plot.h"
+#include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 #include "traces/channel_colours.h"
 
@@ -119,13 +120,7 @@ protected:
         PaintPlotWithLayout(dc, layout, form);
 
         SelectObject(dc, oldBitmap);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
         Picture picture(kWidth * kHeight);
         GetDIBits(dc, bitmap, 0, kHeight, picture.data(), &info, DIB_RGB_COLORS);
         for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;

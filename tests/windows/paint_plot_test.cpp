@@ -17,6 +17,7 @@
 #include "acquisition/preparation.h"
 #include "plot/axis_layout.h"
 #include "plot/paint_plot.h"
+#include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
@@ -87,13 +88,7 @@ struct Target {
 
     // Takes the bitmap's pixels as 0x00RRGGBB, top row first.
     void Read() {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
         SelectObject(dc, oldBitmap);  // GetDIBits wants the bitmap free
         GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
         SelectObject(dc, bitmap);
