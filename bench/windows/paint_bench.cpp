@@ -20,6 +20,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
+#include "plot/gdi_holders_win.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -87,16 +88,15 @@ void PrepareSines(double rate) {
 
 void Paint(benchmark::State& state, double rate, BackBuffer form) {
     PrepareSines(rate);
-    HDC target = GetDC(window);
+    const WindowDc target(window);
     DeleteObject(appState.backBitmap);
     appState.backBitmap = nullptr;
     const PlotLayout layout;
-    PaintPlotWithLayout(target, layout, form);  // the first paint makes the back buffer
+    PaintPlotWithLayout(target.dc, layout, form);  // the first paint makes the back buffer
     for (auto _ : state) {
-        PaintPlotWithLayout(target, layout, form);
+        PaintPlotWithLayout(target.dc, layout, form);
         GdiFlush();
     }
-    ReleaseDC(window, target);
 }
 
 // 2 MS/s: 1,024 columns of 64 scans, envelope, band and mean of 4 channels.
@@ -108,22 +108,19 @@ void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 200
 // What any paint through the back buffer costs at least: the background
 // fills and the block copy to the window.
 void FillAndCopy(benchmark::State& state) {
-    HDC target = GetDC(window);
-    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target, kWidth, kHeight);
+    const WindowDc target(window);
+    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target.dc, kWidth, kHeight);
     const RECT client = {0, 0, kWidth, kHeight};
     const PixelRect& p = appState.plotRect;
     const RECT data = {p.left, p.top, p.right, p.bottom};
     for (auto _ : state) {
-        HDC memory = CreateCompatibleDC(target);
-        HGDIOBJ previous = SelectObject(memory, appState.backBitmap);
-        FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
-        FillRect(memory, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        BitBlt(target, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
+        const MemoryDc memory(target.dc);
+        const Selection backBuffer(memory.dc, appState.backBitmap);
+        FillRect(memory.dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(memory.dc, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        BitBlt(target.dc, 0, 0, kWidth, kHeight, memory.dc, 0, 0, SRCCOPY);
         GdiFlush();
     }
-    ReleaseDC(window, target);
 }
 
 // The graphics objects that the drawing library can draw the traces with:
@@ -153,29 +150,21 @@ void Apply(GpGraphics* graphics, Setting setting) {
     }
 }
 
-struct LayerTarget {
-    HDC memory = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    void* bits = nullptr;
+// A compatible bitmap, or a DIB section whose rows are at `bits`.
+HBITMAP MakeSurfaceBitmap(HDC target, Surface surface, void*& bits) {
+    if (surface == Surface::CompatibleDc) return CreateCompatibleBitmap(target, kWidth, kHeight);
+    BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
+    return CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
 
-    LayerTarget(HDC target, Surface surface) {
-        if (surface == Surface::CompatibleDc) {
-            bitmap = CreateCompatibleBitmap(target, kWidth, kHeight);
-        } else {
-            BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
-            bitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        }
-        memory = CreateCompatibleDC(target);
-        previous = SelectObject(memory, bitmap);
-    }
-    ~LayerTarget() {
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
-    }
-    LayerTarget(const LayerTarget&) = delete;
-    LayerTarget& operator=(const LayerTarget&) = delete;
+struct LayerTarget {
+    void* bits = nullptr;
+    GdiObject<HBITMAP> bitmap;
+    MemoryDc memory;
+    Selection selection;
+
+    LayerTarget(HDC target, Surface surface)
+        : bitmap(MakeSurfaceBitmap(target, surface, bits)), memory(target), selection(memory.dc, bitmap.handle) {}
 };
 
 void DrawLayer(GpGraphics* graphics, Layer layer) {
@@ -191,20 +180,20 @@ void DrawLayer(GpGraphics* graphics, Layer layer) {
 // area, graphics object included.
 void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer, Setting setting = Setting::Defaults) {
     PrepareSines(2000000.0);
-    HDC target = GetDC(window);
+    const WindowDc target(window);
     {
-        LayerTarget on(target, surface);
+        const LayerTarget on(target.dc, surface);
         const PixelRect& p = appState.plotRect;
         const RECT data = {p.left, p.top, p.right, p.bottom};
         for (auto _ : state) {
             state.PauseTiming();
-            FillRect(on.memory, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            FillRect(on.memory.dc, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             GdiFlush();
             state.ResumeTiming();
             GpGraphics* graphics = nullptr;
             Gdiplus::GpBitmap* image = nullptr;
             if (surface == Surface::CompatibleDc || surface == Surface::DibSectionDc) {
-                Gdiplus::DllExports::GdipCreateFromHDC(on.memory, &graphics);
+                Gdiplus::DllExports::GdipCreateFromHDC(on.memory.dc, &graphics);
             } else {
                 const Gdiplus::PixelFormat format =
                     surface == Surface::DibRowsRgb ? PixelFormat32bppRGB : PixelFormat32bppPARGB;
@@ -219,7 +208,6 @@ void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer, Setti
             GdiFlush();
         }
     }
-    ReleaseDC(window, target);
 }
 
 BENCHMARK(FillAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "acquisition/app_state.h"
+#include "plot/gdi_holders_win.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -15,30 +16,6 @@ namespace {
 // The axes and points a paint draws from: the dialog thread's own copy of
 // the frame that the half-buffer processing published.
 PlotFrame paintFrame;
-
-// A memory device context for one paint.
-struct MemoryDc {
-    HDC dc;
-    explicit MemoryDc(HDC compatibleWith) : dc(CreateCompatibleDC(compatibleWith)) {}
-    ~MemoryDc() {
-        if (dc) DeleteDC(dc);
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-};
-
-// Selects an object into a device context and puts the previous one back,
-// so that the context is deleted holding nothing of anyone else's.
-struct Selection {
-    HDC dc;
-    HGDIOBJ previous;
-    Selection(HDC dc, HGDIOBJ object) : dc(dc), previous(SelectObject(dc, object)) {}
-    ~Selection() {
-        if (previous) SelectObject(dc, previous);
-    }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-};
 
 // The frame's traces hold points only; for the time of one paint they use
 // the pens and brushes of the dialog thread's traces, which own them.

@@ -19,6 +19,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
+#include "plot/gdi_holders_win.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -109,26 +110,22 @@ protected:
     Picture PaintWith(BackBuffer form) {
         DeleteObject(appState.backBitmap);
         appState.backBitmap = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-        HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-
-        PaintPlotWithLayout(dc, layout, form);
-
-        SelectObject(dc, oldBitmap);
+        const WindowDc screen(nullptr);
+        const MemoryDc memory(screen.dc);
+        const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.dc, kWidth, kHeight));
+        const GdiObject<HFONT> font(
+            CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
+        const Selection fontSelection(memory.dc, font.handle);
+        SetBkColor(memory.dc, GetSysColor(COLOR_BTNFACE));
+        {
+            const Selection bitmapSelection(memory.dc, bitmap.handle);
+            PaintPlotWithLayout(memory.dc, layout, form);
+        }
+        // GetDIBits wants the bitmap free.
         BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
         Picture picture(kWidth * kHeight);
-        GetDIBits(dc, bitmap, 0, kHeight, picture.data(), &info, DIB_RGB_COLORS);
+        GetDIBits(memory.dc, bitmap.handle, 0, kHeight, picture.data(), &info, DIB_RGB_COLORS);
         for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
         return picture;
     }
 

@@ -16,6 +16,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/axis_layout.h"
+#include "plot/gdi_holders_win.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -61,37 +62,30 @@ const Rgb kBlack = {0, 0, 0};
 // A device context like the one WM_DRAWITEM hands over: a screen-compatible
 // bitmap, a dialog font and the button face as background colour.
 struct Target {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    WindowDc screen{nullptr};
+    MemoryDc memory{screen.dc};
+    GdiObject<HBITMAP> bitmap{CreateCompatibleBitmap(screen.dc, kWidth, kHeight)};
+    GdiObject<HFONT> font{CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial")};
+    Selection bitmapSelection{memory.dc, bitmap.handle};
+    Selection fontSelection{memory.dc, font.handle};
+    HDC dc = memory.dc;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight);
 
     Target() {
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         // A colour the paint never uses, so that unpainted pixels show.
         RECT all = {0, 0, kWidth, kHeight};
-        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-        FillRect(dc, &all, magenta);
-        DeleteObject(magenta);
-    }
-    ~Target() {
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(font);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
+        const GdiObject<HBRUSH> magenta(CreateSolidBrush(RGB(255, 0, 255)));
+        FillRect(dc, &all, magenta.handle);
     }
 
     // Takes the bitmap's pixels as 0x00RRGGBB, top row first.
     void Read() {
         BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
-        SelectObject(dc, oldBitmap);  // GetDIBits wants the bitmap free
-        GetDIBits(dc, bitmap, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
-        SelectObject(dc, bitmap);
+        // GetDIBits wants the bitmap free: the context's first bitmap stands
+        // in until the read is done.
+        const Selection freed(dc, bitmapSelection.previous);
+        GetDIBits(dc, bitmap.handle, 0, kHeight, pixels.data(), &info, DIB_RGB_COLORS);
     }
 
     Rgb At(int x, int y) const {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "driver.h"
+#include "plot/gdi_holders_win.h"
 #include "plot/plot_layout.h"
 #include "res/resource.h"
 
@@ -27,10 +28,8 @@ std::uint32_t ButtonFace() {
 
 // The program lays its plot out for the screen's DPI.
 PlotLayout ScreenLayout() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return PlotLayoutFor(dpi);
+    const WindowDc screen(nullptr);
+    return PlotLayoutFor(GetDeviceCaps(screen.dc, LOGPIXELSY));
 }
 
 PixelRect DataAreaOfCapture(const driver::Capture& capture) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "driver.h"
+#include "plot/gdi_holders_win.h"
+#include "plot/top_down_bitmap_win.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
 
@@ -53,26 +55,25 @@ driver::Capture Crop(const driver::Capture& capture, const Cell& cell) {
 // the screen's DPI, with the given weight, in the colour on black.
 driver::Capture Rendered(const std::wstring& text, int weight, std::uint32_t colourRef, int width,
                          int height) {
-    HDC screen = GetDC(nullptr);
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    font.lfWeight = weight;
-    font.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(font.lfFaceName, L"Arial");
-    HFONT handle = CreateFontIndirectW(&font);
+    const WindowDc screen(nullptr);
+    LOGFONTW description{};
+    description.lfHeight = -MulDiv(9, GetDeviceCaps(screen.dc, LOGPIXELSY), 72);
+    description.lfWeight = weight;
+    description.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(description.lfFaceName, L"Arial");
+    const GdiObject<HFONT> font(CreateFontIndirectW(&description));
 
-    BITMAPINFO format{};
-    format.bmiHeader = {sizeof format.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    BITMAPINFO format = TopDownBitmapInfo(width, height);
     void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
-    HGDIOBJ previousFont = SelectObject(memory, handle);
-    SetTextColor(memory, colourRef);
-    SetBkColor(memory, RGB(0, 0, 0));
+    const MemoryDc memory(screen.dc);
+    const GdiObject<HBITMAP> bitmap(CreateDIBSection(memory.dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const Selection bitmapSelection(memory.dc, bitmap.handle);
+    const Selection fontSelection(memory.dc, font.handle);
+    SetTextColor(memory.dc, colourRef);
+    SetBkColor(memory.dc, RGB(0, 0, 0));
     RECT all = {0, 0, width, height};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    FillRect(memory.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    TextOutW(memory.dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
 
     driver::Capture out;
@@ -81,13 +82,6 @@ driver::Capture Rendered(const std::wstring& text, int weight, std::uint32_t col
     const auto* source = static_cast<const std::uint32_t*>(bits);
     out.pixels.assign(source, source + static_cast<std::size_t>(width) * height);
     for (std::uint32_t& pixel : out.pixels) pixel &= 0x00FFFFFFu;
-
-    SelectObject(memory, previousFont);
-    SelectObject(memory, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    DeleteObject(handle);
-    ReleaseDC(nullptr, screen);
     return out;
 }
 

@@ -7,6 +7,8 @@
 // process shares, and the copy waits until the program has painted what
 // became visible.
 #include "driver.h"
+#include "plot/gdi_holders_win.h"
+#include "plot/top_down_bitmap_win.h"
 #include "png_file.h"
 #include "resource.h"
 #include "test_files.h"
@@ -31,31 +33,20 @@ bool SetTopmost(HWND window, bool topmost) {
 Capture CopyPixels(HDC source, POINT origin, int width, int height) {
   Capture capture;
   if (source == nullptr || width <= 0 || height <= 0) return capture;
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = width;
-  format.bmiHeader.biHeight = -height;  // top row first
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-
-  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO format = TopDownBitmapInfo(width, height);
+  const MemoryDc memory(source);
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr) {
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    if (BitBlt(memory, 0, 0, width, height, source, origin.x, origin.y, SRCCOPY)) {
-      GdiFlush();
-      const auto* pixels = static_cast<const std::uint32_t*>(bits);
-      capture.width = width;
-      capture.height = height;
-      capture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
-      for (std::uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFFu;
-    }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
+  const GdiObject<HBITMAP> bitmap(CreateDIBSection(memory.dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (bitmap.handle == nullptr) return capture;
+  const Selection selection(memory.dc, bitmap.handle);
+  if (BitBlt(memory.dc, 0, 0, width, height, source, origin.x, origin.y, SRCCOPY)) {
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    capture.width = width;
+    capture.height = height;
+    capture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    for (std::uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFFu;
   }
-  DeleteDC(memory);
   return capture;
 }
 
@@ -97,10 +88,8 @@ Capture CaptureControl(HWND dialog, int id) {
   POINT origin{0, 0};
   MapWindowPoints(control, dialog, &origin, 1);
   return InFront(dialog, [&] {
-    HDC screen = GetDC(dialog);
-    Capture capture = CopyPixels(screen, origin, client.right, client.bottom);
-    ReleaseDC(dialog, screen);
-    return capture;
+    const WindowDc screen(dialog);
+    return CopyPixels(screen.dc, origin, client.right, client.bottom);
   });
 }
 
@@ -108,10 +97,8 @@ Capture CaptureWindow(HWND window) {
   RECT frame{};
   if (!GetWindowRect(window, &frame)) return {};
   return InFront(window, [&] {
-    HDC screen = GetWindowDC(window);
-    Capture capture = CopyPixels(screen, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
-    ReleaseDC(window, screen);
-    return capture;
+    const WindowDc screen(window, GetWindowDC(window));
+    return CopyPixels(screen.dc, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver_fixture.h"
+#include "plot/gdi_holders_win.h"
 
 namespace {
 
@@ -105,12 +106,10 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
   RECT left = item.rcItem;
   RECT right = item.rcItem;
   left.right = right.left = (item.rcItem.left + item.rcItem.right) / 2;
-  HBRUSH leftBrush = CreateSolidBrush(leftColour);
-  HBRUSH rightBrush = CreateSolidBrush(kRightColour);
-  FillRect(item.hDC, &left, leftBrush);
-  FillRect(item.hDC, &right, rightBrush);
-  DeleteObject(leftBrush);
-  DeleteObject(rightBrush);
+  const GdiObject<HBRUSH> leftBrush(CreateSolidBrush(leftColour));
+  const GdiObject<HBRUSH> rightBrush(CreateSolidBrush(kRightColour));
+  FillRect(item.hDC, &left, leftBrush.handle);
+  FillRect(item.hDC, &right, rightBrush.handle);
 }
 
 INT_PTR CALLBACK FixtureProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
