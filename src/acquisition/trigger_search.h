@@ -1,0 +1,48 @@
+// Where a triggered picture begins: the newest level crossing of the source
+// channel in the chosen direction, found in the previous and the current
+// half buffer kept side by side, so that a picture of one half buffer's
+// length can begin before the crossing. Plain numbers, no state.
+#pragma once
+
+#include <cstdint>
+
+#include "acquisition/trigger_settings.h"
+
+constexpr std::int32_t kNoCrossing = -1;
+
+// Two half buffers, scan-major: the previous one in rows 0 to
+// scansPerHalf - 1, the current one after it.
+struct SampleHistory {
+    const std::int16_t* data;
+    int channelCount;
+    int source;  // list position of the source channel
+    std::int32_t scansPerHalf;
+    bool previousHeld;  // false until a half buffer of this run came before
+};
+
+struct CrossingRule {
+    std::int32_t level;       // counts
+    std::int32_t hysteresis;  // counts, at least 1
+    TriggerEdge edge;
+};
+
+// The newest scan c from earliest to latest where the signal reaches the
+// level in the rule's direction (rising: at or above it) after it was last
+// beyond the band on the other side (rising: at or below level - hysteresis)
+// rather than at the level. Samples from `begin` on count for the band.
+// The sample of scan s is samples[s * stride].
+std::int32_t FindCrossing(const std::int16_t* samples, int stride, std::int32_t begin,
+                          std::int32_t earliest, std::int32_t latest, const CrossingRule& rule);
+
+// The column at which every triggered picture shows its crossing: a tenth
+// of the data area's width from its left edge.
+inline std::int32_t TriggerColumn(std::int32_t columns) { return columns / 10; }
+
+// The first row, in the history, of a picture of scansPerHalf scans whose
+// column TriggerColumn begins with the newest crossing; kNoCrossing when no
+// crossing lets such a picture lie wholly inside what is held.
+std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t columns,
+                               std::int32_t decimation, const CrossingRule& rule);
+
+// The hysteresis band for a value axis of +-axisBound volts.
+std::int32_t HysteresisCounts(float axisBound, float voltsPerCount);
