@@ -13,6 +13,7 @@
 #include "scaling/linear_map.h"
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
+#include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
@@ -27,7 +28,6 @@ constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRAC
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 2000000;
-constexpr UINT kLabelFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
 
 // The axes' maps outlive every acquisition; the dialog opens once a run and
 // starts them afresh.
@@ -130,25 +130,6 @@ void TakeOverRange(HWND list) {
     InvalidatePlot(true);  // the value axis's labels may change with the range
 }
 
-// The label in its channel's colour, beside the box that the control drew.
-void DrawChannelLabel(HWND dialog, const NMCUSTOMDRAW& draw) {
-    SetTextColor(draw.hdc, ChannelColours[draw.hdr.idFrom - IDC_CH0]);
-    SetBkColor(draw.hdc, RGB(0, 0, 0));
-    RECT indent = {0, 0, 11, 8};
-    MapDialogRect(dialog, &indent);
-    RECT label;
-    CopyRect(&label, &draw.rc);
-    label.left += indent.right - indent.left;
-    wchar_t text[64];
-    const int length = GetWindowTextW(draw.hdr.hwndFrom, text, 64);
-    DrawTextW(draw.hdc, text, length, &label, kLabelFormat);
-    if (draw.uItemState & CDIS_FOCUS) {
-        DrawTextW(draw.hdc, text, length, &label, kLabelFormat | DT_CALCRECT);
-        InflateRect(&label, 1, 1);
-        DrawFocusRect(draw.hdc, &label);
-    }
-}
-
 // ---- Message handlers ----
 
 // Builds the window's contents; TRUE lets the dialog manager set the focus.
@@ -198,7 +179,7 @@ void OnSysCommand(HWND dialog, WPARAM command) {
     if ((command & 0xFFFF0) == IDM_ABOUT) ShowMessage(dialog, IDS_ABOUT_TEXT, MB_OK);
 }
 
-// The spin control's steps, and the channel boxes' labels.
+// The spin control's steps, and the channel boxes drawn whole.
 INT_PTR OnNotify(HWND dialog, LPARAM lParam) {
     const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
     if (header.idFrom == IDC_RATE_SPIN && header.code == UDN_DELTAPOS) {
@@ -209,7 +190,7 @@ INT_PTR OnNotify(HWND dialog, LPARAM lParam) {
     if (IsChannelBox(header.idFrom) && header.code == NM_CUSTOMDRAW) {
         const NMCUSTOMDRAW& draw = *reinterpret_cast<const NMCUSTOMDRAW*>(lParam);
         if (draw.dwDrawStage != CDDS_PREPAINT) return FALSE;
-        DrawChannelLabel(dialog, draw);
+        DrawChannelBox(dialog, draw);
         SetWindowLongPtrW(dialog, DWLP_MSGRESULT, CDRF_SKIPDEFAULT);
         return TRUE;
     }

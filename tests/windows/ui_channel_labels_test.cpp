@@ -1,6 +1,7 @@
 // The channel boxes' labels as the user sees them: in the trace colour of
 // their channel on a black text cell, in the bold dialog font, indented by
-// 11 dialog units, and the focused box's label framed.
+// 11 dialog units, and the focused box's label framed; left of the label the
+// box, ticked or not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,11 +29,32 @@ struct Cell {
     bool Empty() const { return right <= left; }
 };
 
-// The black text cell that the label is drawn on.
+bool ColumnIsPlain(const driver::Capture& capture, int x, std::uint32_t background) {
+    if (x < 0 || x >= capture.width) return true;
+    for (int y = 0; y < capture.height; ++y)
+        if (capture.At(x, y) != background) return false;
+    return true;
+}
+
+std::uint32_t BackgroundOf(const driver::Capture& capture) {
+    return capture.At(capture.width - 1, capture.height - 1);
+}
+
+// The first plain column after the drawing that starts at the left edge:
+// where the box ends. The box's own dark lines are no part of the label.
+int BoxEnd(const driver::Capture& capture) {
+    const std::uint32_t background = BackgroundOf(capture);
+    int x = 0;
+    while (x < capture.width && ColumnIsPlain(capture, x, background)) ++x;
+    while (x < capture.width && !ColumnIsPlain(capture, x, background)) ++x;
+    return x;
+}
+
+// The black text cell that the label is drawn on, right of the box.
 Cell BlackCell(const driver::Capture& capture) {
     Cell cell{capture.width, capture.height, 0, 0};
     for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x)
+        for (int x = BoxEnd(capture); x < capture.width; ++x)
             if (capture.At(x, y) == kBlack) {
                 cell.left = std::min(cell.left, x);
                 cell.top = std::min(cell.top, y);
@@ -107,13 +129,6 @@ driver::Capture PaintedBox(HWND dialog, int channel) {
     return box;
 }
 
-bool ColumnIsPlain(const driver::Capture& capture, int x, std::uint32_t background) {
-    if (x < 0 || x >= capture.width) return true;
-    for (int y = 0; y < capture.height; ++y)
-        if (capture.At(x, y) != background) return false;
-    return true;
-}
-
 TEST(ChannelLabels, AreBoldInTheirChannelColourBesideTheBox) {
     driver::Program program;
     HWND dialog = driver::WaitForMainDialog(program);
@@ -154,7 +169,7 @@ TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
     const auto framed = [&](int channel) {
         box = PaintedBox(dialog, channel);
         cell = BlackCell(box);
-        background = box.At(box.width - 1, box.height - 1);
+        background = BackgroundOf(box);
         return !cell.Empty() && !ColumnIsPlain(box, cell.left - 1, background) &&
                !ColumnIsPlain(box, cell.right, background);
     };
@@ -168,6 +183,47 @@ TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
     EXPECT_FALSE(framed(1));
     EXPECT_TRUE(ColumnIsPlain(box, cell.left - 1, background));
     EXPECT_TRUE(ColumnIsPlain(box, cell.right, background));
+
+    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
+    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+}
+
+// CH1 is clicked off and on again. Clicking moves the focus to it, so its
+// label is compared within the black cell, inside the focus frame, and the
+// box up to its own edge.
+TEST(ChannelLabels, TheBoxLeftOfTheLabelShowsTheTick) {
+    driver::Program program;
+    HWND dialog = driver::WaitForMainDialog(program);
+    ASSERT_NE(dialog, nullptr);
+    const int channel = 1;
+    const driver::Capture ticked = PaintedBox(dialog, channel);
+    const Cell tickedCell = BlackCell(ticked);
+    ASSERT_FALSE(tickedCell.Empty());
+    const Cell boxPart{0, 0, BoxEnd(ticked), ticked.height};
+    const std::uint32_t background = BackgroundOf(ticked);
+    const driver::Capture tickedBox = Crop(ticked, boxPart);
+    EXPECT_NE(std::count_if(tickedBox.pixels.begin(), tickedBox.pixels.end(),
+                            [&](std::uint32_t pixel) { return pixel != background; }),
+              0)
+        << testing::PrintToString(driver::SaveCapture(ticked, "ticked"));
+
+    const auto clickedTo = [&](bool tick, driver::Capture& box) {
+        EXPECT_EQ(driver::Click(program, dialog, IDC_CH0 + channel), driver::Outcome::Handled);
+        EXPECT_EQ(driver::IsChecked(driver::Control(dialog, IDC_CH0 + channel)), tick);
+        return driver::WaitUntil([&] {
+            box = PaintedBox(dialog, channel);
+            return (Crop(box, boxPart).pixels == tickedBox.pixels) == tick;
+        });
+    };
+    driver::Capture unticked;
+    EXPECT_TRUE(clickedTo(false, unticked))
+        << testing::PrintToString(driver::SaveCapture(unticked, "unticked"));
+    EXPECT_EQ(Crop(unticked, BlackCell(unticked)).pixels, Crop(ticked, tickedCell).pixels);
+
+    driver::Capture tickedAgain;
+    EXPECT_TRUE(clickedTo(true, tickedAgain))
+        << testing::PrintToString(driver::SaveCapture(tickedAgain, "ticked-again"));
+    EXPECT_EQ(Crop(tickedAgain, BlackCell(tickedAgain)).pixels, Crop(ticked, tickedCell).pixels);
 
     ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
     EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
