@@ -27,6 +27,9 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
         ReleaseAcquisition(state);
         return false;
     }
+    // The value axis scales itself to this run's signals: until its first
+    // half buffer it has no range, and the plot shows no value ticks.
+    state.yAxis.value = Range{0.0f, 0.0f};
     PublishFrame(state);
     return true;
 }

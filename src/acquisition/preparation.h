@@ -10,8 +10,9 @@ struct AppState;
 
 // With the channel list built and block.actualRate granted: plans the half
 // buffer, allocates the sample buffer and gives every list entry its volts
-// per count, the two axes and a new reader, then publishes the frame so that
-// no paint shows points of an earlier run. readCount receives the samples of
+// per count, the two axes and a new reader, empties the value axis's range,
+// then publishes the frame so that no paint shows points or a value axis of
+// an earlier run. readCount receives the samples of
 // both halves. When an allocation fails nothing stays allocated,
 // channelCount is 0 and the result is false.
 bool PrepareAcquisition(AppState& state, std::int32_t& readCount);

@@ -23,11 +23,11 @@ void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const Plot
     // Labels hang right-aligned on their baseline; text output leaves the
     // current position alone.
     SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
-    for (int i = 0; i < kValueTicks; ++i) {
+    for (int i = 0; i < ticks.count; ++i) {
         DrawLine(dc, ticks.longFrom, ticks.longRows[i], ticks.longTo, ticks.longRows[i]);
         DrawLabel(dc, ticks.labelRight, ticks.labelBaselines[i], ticks.labels[i]);
     }
-    for (int i = 0; i < kValueTicks - 1; ++i)
+    for (int i = 0; i < ticks.count - 1; ++i)
         DrawLine(dc, ticks.shortFrom, ticks.shortRows[i], ticks.shortTo, ticks.shortRows[i]);
 }
 

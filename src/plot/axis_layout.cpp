@@ -1,5 +1,6 @@
 #include "plot/axis_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -10,6 +11,23 @@ namespace {
 // More than any label of 10 characters can show.
 constexpr int kMaxDecimals = 8;
 constexpr int kFormatChars = 64;
+
+// Below 0.1 V, labels in volts need three decimals, and "-0.002" is wider
+// than the margin left of the ticks (35 pixels of 31 at 96 DPI); in
+// millivolts the widest, "-2.5m", fits. From 0.1 V on, volts need two
+// decimals at most and fit, where millivolts would not ("-500m", 35 pixels).
+constexpr float kMillivoltsBelow = 0.1f;
+
+struct LabelUnit {
+    double perVolt;
+    const wchar_t* suffix;
+};
+
+LabelUnit LabelUnitFor(const Range& value) {
+    const float end = std::max(std::fabs(value.lo), std::fabs(value.hi));
+    if (end < kMillivoltsBelow) return LabelUnit{1000.0, L"m"};
+    return LabelUnit{1.0, L""};
+}
 
 // The fewest decimals that write step exactly at the precision of the
 // 32-bit bounds it was taken from: the float nearest 0.2 makes a step of
@@ -57,15 +75,19 @@ ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, co
     ticks.shortFrom = plotRect.left - layout.shortTickFrom;
     ticks.shortTo = plotRect.left - layout.shortTickTo;
     ticks.labelRight = plotRect.left - layout.valueLabelRight;
+    // An empty range: no half buffer of this run has arrived yet.
+    if (!(yAxis.value.hi > yAxis.value.lo)) return ticks;
 
+    ticks.count = kValueTicks;
     const double lo = yAxis.value.lo;
     const double step = yAxis.value.Span() / (kValueTicks - 1);
-    const int decimals = LabelDecimals(step);
+    const LabelUnit unit = LabelUnitFor(yAxis.value);
+    const int decimals = LabelDecimals(step * unit.perVolt);
     for (int i = 0; i < kValueTicks; ++i) {
         const double value = lo + i * step;
         ticks.longRows[i] = RowOf(yAxis, value);
         ticks.labelBaselines[i] = ticks.longRows[i] + layout.valueLabelBaseline;
-        ticks.labels[i] = FormatLabel(value, decimals, L"");
+        ticks.labels[i] = FormatLabel(value * unit.perVolt, decimals, unit.suffix);
     }
     for (int i = 0; i < kValueTicks - 1; ++i) ticks.shortRows[i] = RowOf(yAxis, lo + (i + 0.5) * step);
     return ticks;
@@ -80,6 +102,9 @@ TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, cons
     double span = scansPerHalf / actualRate;  // seconds
     // A granted rate of 0 makes the span infinite or NaN: no step could cross it.
     if (!(span > 0.0 && std::isfinite(span))) return ticks;
+    // Before the program's first half buffer the axis has no pixels, and
+    // every tick and label would pile up on column 0.
+    if (!(xAxis.pixel.hi > xAxis.pixel.lo)) return ticks;
     const wchar_t* unit = L"";
     if (span < 10.0) {
         span *= 1000.0;

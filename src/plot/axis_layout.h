@@ -20,8 +20,10 @@ struct AxisLabel {
 
 // Bottom to top: the five long ticks carry the labels -b, -b/2, 0, b/2, b;
 // the four short ticks lie between them. A tick is drawn from the column
-// ...From up to, not including, ...To.
+// ...From up to, not including, ...To. Until the first half buffer of a run
+// has scaled the axis there is nothing to mark: count is then 0.
 struct ValueAxisTicks {
+    std::int32_t count;  // long ticks and labels; one short tick fewer
     std::int32_t longFrom;
     std::int32_t longTo;
     std::int32_t shortFrom;
@@ -45,10 +47,13 @@ struct TimeAxisTicks {
 };
 
 // Each tick lies on the row that yAxis maps its value to, to the nearest row.
+// Labels are in volts, or below 0.1 V in millivolts with the suffix "m",
+// with the decimals their step needs and no "-0".
 ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const PlotLayout& layout);
 
 // The half buffer of scansPerHalf / actualRate seconds spread over xAxis's
 // pixels; labelled in seconds, milliseconds ("m") or microseconds ("µ").
-// No ticks when that length is not a positive finite number.
+// No ticks when that length is not a positive finite number, nor while
+// xAxis has no pixels yet.
 TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const PlotLayout& layout,
                               std::int32_t scansPerHalf, double actualRate);

@@ -19,7 +19,10 @@ struct PlotLayout {
     std::int32_t longTickTo = 3;
     std::int32_t shortTickFrom = 9;
     std::int32_t shortTickTo = 4;
-    std::int32_t valueLabelRight = 14;    // right end of a label's baseline
+    // Right end of a label's baseline, one column clear of the long ticks,
+    // so that the widest label, "-2.5m" (31 pixels in the dialog's Arial 9
+    // at 96 DPI), fits between it and the control's left edge.
+    std::int32_t valueLabelRight = 13;
     std::int32_t valueLabelBaseline = 4;  // rows below its tick
 
     // Time axis, as distances below the data area. A label's top lies at

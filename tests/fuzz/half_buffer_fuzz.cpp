@@ -139,7 +139,8 @@ void CheckFrame(const PlotFrame& frame, const AppState& state) {
 void CheckTicks(const PlotFrame& frame, const AppState& state, const PlotLayout& layout) {
     const PixelRect& area = state.plotRect;
     const ValueAxisTicks value = ValueAxisTicksOf(frame.yAxis, area, layout);
-    for (int i = 0; i < kValueTicks; ++i) {
+    if (value.count != 0 && value.count != kValueTicks) Fail("value tick count", value.count);
+    for (int i = 0; i < value.count; ++i) {
         CheckInside(static_cast<float>(value.longRows[i]), area.bottom - 1, area.top, "value tick outside");
         if (value.labels[i].count > kLabelChars) Fail("value label too long", value.labels[i].count);
     }

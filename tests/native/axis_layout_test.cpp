@@ -37,7 +37,7 @@ std::vector<std::wstring> ValueLabels(float b) {
     LinearMap map(1.0f, 0.0f);
     const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(map, kPlot500x300, b), kPlot500x300, PlotLayout{});
     std::vector<std::wstring> texts;
-    for (const AxisLabel& label : ticks.labels) texts.push_back(TextOf(label));
+    for (int i = 0; i < ticks.count; ++i) texts.push_back(TextOf(ticks.labels[i]));
     return texts;
 }
 
@@ -59,7 +59,7 @@ TEST(ValueAxisTicks, LongTicksOnTheRowsTheirValuesMapTo) {
     EXPECT_EQ(41, ticks.longTo);
     EXPECT_EQ(35, ticks.shortFrom);  // five columns, 35 to 39
     EXPECT_EQ(40, ticks.shortTo);
-    EXPECT_EQ(30, ticks.labelRight);
+    EXPECT_EQ(31, ticks.labelRight);
 }
 
 TEST(ValueAxisTicks, OutermostTicksOnTheDataAreasEdgeRowsAndZeroInTheMiddle) {
@@ -88,7 +88,8 @@ TEST(ValueAxisTicks, OutermostTicksOnTheDataAreasEdgeRowsAndZeroInTheMiddle) {
     }
 }
 
-TEST(ValueAxisTicks, LabelsHaveTheDecimalsOfTheirStepAndNoNegativeZero) {
+// Every end the autoscale can choose below 1 V, and some above it.
+TEST(ValueAxisTicks, LabelsInVoltsOrBelowATenthOfAVoltInMillivoltsWithTheDecimalsTheirStepNeeds) {
     struct Row {
         float b;
         std::vector<std::wstring> labels;
@@ -101,11 +102,11 @@ TEST(ValueAxisTicks, LabelsHaveTheDecimalsOfTheirStepAndNoNegativeZero) {
         {0.5f, {L"-0.50", L"-0.25", L"0.00", L"0.25", L"0.50"}},
         {0.2f, {L"-0.2", L"-0.1", L"0.0", L"0.1", L"0.2"}},
         {0.1f, {L"-0.10", L"-0.05", L"0.00", L"0.05", L"0.10"}},
-        {0.05f, {L"-0.050", L"-0.025", L"0.000", L"0.025", L"0.050"}},
-        {0.02f, {L"-0.02", L"-0.01", L"0.00", L"0.01", L"0.02"}},
-        {0.002f, {L"-0.002", L"-0.001", L"0.000", L"0.001", L"0.002"}},
-        // Before the first half buffer the value range is still empty.
-        {0.0f, {L"0", L"0", L"0", L"0", L"0"}},
+        {0.05f, {L"-50m", L"-25m", L"0m", L"25m", L"50m"}},
+        {0.02f, {L"-20m", L"-10m", L"0m", L"10m", L"20m"}},
+        {0.01f, {L"-10m", L"-5m", L"0m", L"5m", L"10m"}},
+        {0.005f, {L"-5.0m", L"-2.5m", L"0.0m", L"2.5m", L"5.0m"}},
+        {0.002f, {L"-2m", L"-1m", L"0m", L"1m", L"2m"}},
         // 10 characters fit exactly; 11 do not, and that label is left out.
         {1e9f, {L"(not drawn)", L"-500000000", L"0", L"500000000", L"1000000000"}},
     };
@@ -113,6 +114,11 @@ TEST(ValueAxisTicks, LabelsHaveTheDecimalsOfTheirStepAndNoNegativeZero) {
         SCOPED_TRACE(row.b);
         EXPECT_EQ(row.labels, ValueLabels(row.b));
     }
+}
+
+// Before the first half buffer of a run the value range is still empty.
+TEST(ValueAxisTicks, NoneWhileTheValueRangeIsEmpty) {
+    EXPECT_TRUE(ValueLabels(0.0f).empty());
 }
 
 TEST(ValueAxisTicks, OffsetsFollowTheLayout) {
@@ -123,7 +129,7 @@ TEST(ValueAxisTicks, OffsetsFollowTheLayout) {
     EXPECT_EQ(66 - 4, ticks.longTo);
     EXPECT_EQ(66 - 14, ticks.shortFrom);
     EXPECT_EQ(66 - 6, ticks.shortTo);
-    EXPECT_EQ(66 - 21, ticks.labelRight);
+    EXPECT_EQ(66 - 20, ticks.labelRight);  // 19.5 to the even neighbour
     EXPECT_EQ(ticks.longRows[3] + 6, ticks.labelBaselines[3]);
 }
 
@@ -197,6 +203,12 @@ TEST(TimeAxisTicks, NoTicksWhenTheLengthIsNotAPositiveFiniteNumber) {
                                      row.actualRate)
                          .count);
     }
+}
+
+// Before the program's first half buffer the time axis has no pixels: its
+// ticks would all fall on column 0.
+TEST(TimeAxisTicks, NoneWhileTheAxisHasNoPixels) {
+    EXPECT_EQ(0, TimeAxisTicksOf(Axis{}, kPlot500x300, PlotLayout{}, 1792, 20000.0).count);
 }
 
 TEST(TimeAxisTicks, RowsFollowTheLayout) {

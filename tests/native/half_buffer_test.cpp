@@ -169,6 +169,26 @@ TEST(PreparationTest, ReleaseLeavesTheRecordIdleAndIsRepeatable) {
     EXPECT_EQ(2, st.block.channels[0]);
 }
 
+// Each run's value axis scales itself to that run's signals: a paint
+// before its first half buffer shows no value axis, not the last run's.
+TEST(PreparationTest, ANewRunsValueAxisHasNoRangeUntilItsFirstHalfBuffer) {
+    Acquisition a;
+    a.Prepare(0b0001, 20000);
+    AppState& st = *a.state;
+    const auto nearOneVolt = [](std::int32_t, int) -> std::int16_t { return 2949; };  // 0.9 V
+    a.Fill(nearOneVolt);
+    ProcessHalfBuffer(st);
+    ReleaseAcquisition(st);
+
+    a.Prepare(0b0001, 20000);
+    PlotFrame frame;
+    TakeFrame(st.exchange, frame);
+    EXPECT_FALSE(frame.yAxis.value.hi > frame.yAxis.value.lo);
+    a.Fill(nearOneVolt);
+    EXPECT_TRUE(ProcessHalfBuffer(st)) << "the scale of the last run, but the axis appears: the whole control";
+    EXPECT_EQ(1.0f, st.yAxis.value.hi);
+}
+
 int transfers = 0;
 void CountTransfer(AppState&) { ++transfers; }
 

@@ -25,11 +25,11 @@ void ExpectLayout(const PlotLayout& want, const PlotLayout& got) {
 }
 
 TEST(PlotLayout, ScalesEveryPixelConstantByDpiOver96) {
-    // 150 % rounds the halves (4.5, 13.5) to the even neighbour.
+    // 150 % rounds the halves (4.5, 13.5, 19.5) to the even neighbour.
     const LayoutRow rows[] = {
-        {96, {44, 8, 10, 24, 12, 3, 9, 4, 14, 4, 2, 8}},
-        {144, {66, 12, 15, 36, 18, 4, 14, 6, 21, 6, 3, 12}},
-        {192, {88, 16, 20, 48, 24, 6, 18, 8, 28, 8, 4, 16}},
+        {96, {44, 8, 10, 24, 12, 3, 9, 4, 13, 4, 2, 8}},
+        {144, {66, 12, 15, 36, 18, 4, 14, 6, 20, 6, 3, 12}},
+        {192, {88, 16, 20, 48, 24, 6, 18, 8, 26, 8, 4, 16}},
     };
     for (const LayoutRow& row : rows) {
         SCOPED_TRACE(row.dpi);
