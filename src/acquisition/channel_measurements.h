@@ -1,0 +1,49 @@
+// Measurements of each list entry over every sample of a window of scans:
+// extremes, mean, RMS and the period from crossings of the mid level. All
+// in converter counts and scans, exact; the dialog converts to volts and
+// seconds when it shows them.
+#pragma once
+
+#include <cstdint>
+
+#include "acquisition/sample_block.h"
+
+// Crossings of the mid level in one direction, as scan indices in the window.
+struct Crossings {
+    std::int32_t count = 0;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+struct ChannelMeasurements {
+    std::int32_t samples = 0;  // 0: nothing measured
+    std::int16_t minimum = 0;
+    std::int16_t maximum = 0;
+    std::int64_t sum = 0;
+    std::uint64_t sumOfSquares = 0;
+    Crossings rising;
+    Crossings falling;
+
+    // A sample at the most negative or most positive count: the input may
+    // have been beyond the range, and the extremes are the range's limits.
+    bool Clipped() const { return samples > 0 && (minimum == INT16_MIN || maximum == INT16_MAX); }
+    std::int32_t PeakToPeak() const { return maximum - minimum; }
+    double Mean() const { return samples > 0 ? static_cast<double>(sum) / samples : 0.0; }
+    double Rms() const;
+    // Scans per period from the crossings of both directions together; 0
+    // when neither direction has two crossings.
+    double PeriodScans() const;
+};
+
+// The hysteresis of the crossings: a tenth of the peak-to-peak span on
+// either side of the mid level, and at least one count. A crossing counts
+// only once the signal has reached the far side of that band, so noise
+// below a fifth of the signal's span cannot cross twice, while any
+// periodic signal that spans more than a few counts still crosses it.
+std::int32_t CrossingHysteresis(std::int32_t peakToPeak);
+
+// Every list entry of the scanCount scans of channelCount samples at scans
+// (scan-major), into out[0 .. channelCount - 1]. Entries beyond the channel
+// list are left alone.
+void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
+                     ChannelMeasurements* out);

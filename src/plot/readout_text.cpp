@@ -1,0 +1,161 @@
+#include "plot/readout_text.h"
+
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr int kMaxDecimals = 9;
+constexpr wchar_t kNoValue[] = L"\u2014";
+
+// The fewest decimals whose last digit is no coarser than resolution.
+int DecimalsToResolve(double resolution) {
+    if (!(resolution > 0.0) || !std::isfinite(resolution)) return 0;
+    int decimals = 0;
+    double digit = 1.0;
+    // A thousandth of a digit's slack, so that 0.01 itself needs 2 decimals.
+    while (digit > resolution * 1.001 && decimals < kMaxDecimals) {
+        digit /= 10.0;
+        ++decimals;
+    }
+    return decimals;
+}
+
+// Zero written as "-0.00" reads as a sign that is not there.
+void DropNegativeZero(wchar_t* number) {
+    if (number[0] == L'-' && number[1 + std::wcsspn(number + 1, L"0.")] == L'\0') {
+        std::wmemmove(number, number + 1, std::wcslen(number));
+    }
+}
+
+ReadoutLine Number(double volts, ValueUnit unit) {
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%.*f", unit.decimals, volts * unit.perVolt);
+    DropNegativeZero(line.text);
+    return line;
+}
+
+ReadoutLine Volts(double volts, ValueUnit unit) {
+    const ReadoutLine number = Number(volts, unit);
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%ls %ls", number.text, unit.name);
+    return line;
+}
+
+// Four significant digits in the prefixed unit that puts 1 to 999.9 before
+// the point.
+ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, double firstUnit) {
+    ReadoutLine line = {};
+    double scale = firstUnit;
+    int u = 0;
+    while (u + 1 < unitCount && value * scale < 1.0) {
+        scale *= 1000.0;
+        ++u;
+    }
+    while (u > 0 && value * scale >= 1000.0) {
+        scale /= 1000.0;
+        --u;
+    }
+    const double shown = value * scale;
+    const int decimals = shown >= 100.0 ? 1 : shown >= 10.0 ? 2 : 3;
+    std::swprintf(line.text, kReadoutChars, L"%.*f %ls", decimals, shown, units[u]);
+    return line;
+}
+
+ReadoutLine NoValue() {
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%ls", kNoValue);
+    return line;
+}
+
+void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, const wchar_t* value) {
+    if (used >= kMeasurementsChars) return;
+    const int n = std::swprintf(out.text + used, kMeasurementsChars - used, L"\n%ls  %ls", label, value);
+    if (n > 0) used += static_cast<std::size_t>(n);
+}
+
+}  // namespace
+
+ValueUnit ValueUnitForAxis(float bound) {
+    const bool millivolts = bound < 1.0f;
+    const double perVolt = millivolts ? 1000.0 : 1.0;
+    // The labels step by half the bound.
+    const double step = static_cast<double>(bound) / 2.0 * perVolt;
+    return ValueUnit{perVolt, millivolts ? L"mV" : L"V", DecimalsToResolve(step / 1000.0)};
+}
+
+ValueUnit CountResolvingUnit(ValueUnit unit, float voltsPerCount) {
+    unit.decimals = DecimalsToResolve(static_cast<double>(voltsPerCount) * unit.perVolt);
+    return unit;
+}
+
+ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnSeconds) {
+    // As the time axis: seconds from 10 s, milliseconds from 10 ms, else
+    // microseconds.
+    double perSecond = 1.0;
+    const wchar_t* unit = L"s";
+    if (spanSeconds < 10.0) {
+        perSecond = 1e3;
+        unit = L"ms";
+        if (spanSeconds * 1e3 < 10.0) {
+            perSecond = 1e6;
+            unit = L"\u00B5s";
+        }
+    }
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"t = %.*f %ls", DecimalsToResolve(columnSeconds * perSecond),
+                  seconds * perSecond, unit);
+    return line;
+}
+
+ReadoutLine FormatReadoutValues(int physicalChannel, float mean, float minimum, float maximum, ValueUnit unit,
+                                bool clipped) {
+    const ReadoutLine meanText = Volts(mean, unit);
+    const ReadoutLine lowText = Number(minimum, unit);
+    const ReadoutLine highText = Volts(maximum, unit);
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"CH%d  %ls  (%ls \u2026 %ls)%ls", physicalChannel, meanText.text,
+                  lowText.text, highText.text, clipped ? L"  clipped" : L"");
+    return line;
+}
+
+MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPerCount, double rate,
+                                    ValueUnit unit) {
+    const ValueUnit exact = CountResolvingUnit(unit, voltsPerCount);
+    const double volts = voltsPerCount;
+    MeasurementTexts cells = {};
+    cells.minimum = Volts(m.minimum * volts, exact);
+    cells.maximum = Volts(m.maximum * volts, exact);
+    cells.peakToPeak = Volts(m.PeakToPeak() * volts, exact);
+    cells.mean = Volts(m.Mean() * volts, exact);
+    cells.rms = Volts(m.Rms() * volts, exact);
+    const double periodScans = m.PeriodScans();
+    if (periodScans > 0.0 && rate > 0.0 && std::isfinite(rate)) {
+        static const wchar_t* const hertz[] = {L"MHz", L"kHz", L"Hz", L"mHz"};
+        static const wchar_t* const seconds[] = {L"s", L"ms", L"\u00B5s", L"ns"};
+        cells.frequency = Scaled(rate / periodScans, hertz, 4, 1e-6);
+        cells.period = Scaled(periodScans / rate, seconds, 4, 1.0);
+    } else {
+        cells.frequency = NoValue();
+        cells.period = NoValue();
+    }
+    cells.clipped = m.Clipped();
+    return cells;
+}
+
+MeasurementsText MeasurementsTooltip(int physicalChannel, const MeasurementTexts& cells) {
+    MeasurementsText out = {};
+    int n = std::swprintf(out.text, kMeasurementsChars, L"CH%d", physicalChannel);
+    std::size_t used = n > 0 ? static_cast<std::size_t>(n) : 0;
+    Append(out, used, L"Minimum", cells.minimum.text);
+    Append(out, used, L"Maximum", cells.maximum.text);
+    Append(out, used, L"Peak-to-peak", cells.peakToPeak.text);
+    Append(out, used, L"Mean", cells.mean.text);
+    Append(out, used, L"RMS", cells.rms.text);
+    Append(out, used, L"Frequency", cells.frequency.text);
+    Append(out, used, L"Period", cells.period.text);
+    if (cells.clipped && used < kMeasurementsChars) {
+        std::swprintf(out.text + used, kMeasurementsChars - used, L"\nclipped");
+    }
+    return out;
+}

@@ -1,0 +1,248 @@
+// Each channel's measurements against signals whose answers are known, to
+// the quantisation of one count, and the texts that show them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "acquisition/channel_measurements.h"
+#include "acquisition/device_library.h"
+#include "acquisition/plan.h"
+#include "plot/readout_text.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::int16_t Quantise(double counts) {
+    const double clipped = std::fmin(32767.0, std::fmax(-32768.0, std::nearbyint(counts)));
+    return static_cast<std::int16_t>(clipped);
+}
+
+// A repeatable noise of about +-amplitude counts.
+struct Noise {
+    std::uint32_t state = 12345;
+    double Next(double amplitude) {
+        state = state * 1664525u + 1013904223u;
+        return amplitude * ((state >> 8) / 8388608.0 - 1.0);
+    }
+};
+
+constexpr double kNotAnalytic = NAN;
+
+struct Case {
+    const char* desc;
+    std::int32_t scans;    // 1,792: one sample per column; 65,536: 64 per column
+    int channelCount;
+    int entry;             // the entry that carries the signal
+    std::uint16_t rangeCode;
+    std::function<double(std::int32_t scan, Noise&)> counts;  // before quantisation
+    double minimumVolts, maximumVolts;
+    double extremesSlack;  // volts; noise reaches beyond the clean signal's extremes
+    // The analytic mean and RMS, where the window holds whole periods or none.
+    double meanVolts, rmsVolts;
+    double periodScans;  // 0: fewer than two crossings in one direction
+    bool clipped;
+};
+
+double Volts(std::uint16_t code, double counts) { return counts * VoltsPerCountFor(code); }
+
+// Full scale 10 V: 3,276.8 counts a volt; at 2 V, 16,384.
+double CountsPerVolt(std::uint16_t code) { return 1.0 / VoltsPerCountFor(code); }
+
+std::vector<Case> Cases() {
+    const std::uint16_t v10 = kRangeBipolar10V;
+    const std::uint16_t v2 = kRangeBipolar2V;
+    const double c10 = CountsPerVolt(v10);
+    const double c2 = CountsPerVolt(v2);
+    const double count10 = VoltsPerCountFor(v10);
+    const double count2 = VoltsPerCountFor(v2);
+    std::vector<Case> cases;
+    cases.push_back({"DC at 1.25 V, +-10 V, one sample per column", 1792, 1, 0, v10,
+                     [=](std::int32_t, Noise&) { return 1.25 * c10; }, 1.25, 1.25, count10, 1.25, 1.25, 0,
+                     false});
+    cases.push_back({"DC at -0.5 V, +-2 V, 64 per column, entry 2 of 3", 65536, 3, 2, v2,
+                     [=](std::int32_t, Noise&) { return -0.5 * c2; }, -0.5, -0.5, count2, -0.5, 0.5, 0, false});
+    // 1 kHz at 2 MS/s: 2,000 scans a period, 32.8 periods in the window.
+    cases.push_back({"sine 1.2 V around 0.3 V, +-2 V, 64 per column, entry 1 of 4", 65536, 4, 1, v2,
+                     [=](std::int32_t s, Noise&) { return (0.3 + 1.2 * std::sin(2 * kPi * s / 2000.0)) * c2; },
+                     -0.9, 1.5, count2, kNotAnalytic, kNotAnalytic, 2000, false});
+    // 100 Hz at 20,000 Sa/s, 200 scans a period, with noise well inside the
+    // band but crossing the mid level many times.
+    cases.push_back({"noisy sine 4 V, +-10 V, one sample per column, entry 0 of 2", 1792, 2, 0, v10,
+                     [=](std::int32_t s, Noise& n) { return 4 * std::sin(2 * kPi * s / 200.0) * c10 + n.Next(200); },
+                     -4, 4, 200 * count10, kNotAnalytic, kNotAnalytic, 200, false});
+    cases.push_back({"square 0.5 V for 250 of every 1,000 scans, else -1 V, +-2 V, 64 per column", 65536, 2, 1, v2,
+                     [=](std::int32_t s, Noise&) { return (s % 1000 < 250 ? 0.5 : -1.0) * c2; }, -1.0, 0.5, count2,
+                     kNotAnalytic, kNotAnalytic, 1000, false});
+    cases.push_back({"one step: a single rising crossing", 1792, 1, 0, v10,
+                     [=](std::int32_t s, Noise&) { return (s < 900 ? -2.0 : 2.0) * c10; }, -2, 2, count10,
+                     kNotAnalytic, 2, 0, false});
+    cases.push_back({"sine of 5 V on +-2 V clipped at both limits", 65536, 1, 0, v2,
+                     [=](std::int32_t s, Noise&) { return 5 * std::sin(2 * kPi * s / 2000.0) * c2; }, -2.0,
+                     2.0 - count2, 0, kNotAnalytic, kNotAnalytic, 2000, true});
+    return cases;
+}
+
+// The window of scans with the case's signal in its entry and other
+// signals in the other entries, so that entries mixed up show.
+std::vector<std::int16_t> Scans(const Case& c) {
+    std::vector<std::int16_t> data(static_cast<std::size_t>(c.scans) * c.channelCount);
+    Noise noise;
+    for (std::int32_t s = 0; s < c.scans; ++s) {
+        for (int j = 0; j < c.channelCount; ++j) {
+            const double v = j == c.entry ? c.counts(s, noise) : 30000.0 - 7000.0 * j - (s % 97);
+            data[static_cast<std::size_t>(s) * c.channelCount + j] = Quantise(v);
+        }
+    }
+    return data;
+}
+
+// The exact mean and RMS of the quantised samples, for the cases whose
+// answer is not written out.
+void ExactMeanAndRms(const std::vector<std::int16_t>& data, const Case& c, double& mean, double& rms) {
+    double sum = 0, sumSq = 0;
+    for (std::int32_t s = 0; s < c.scans; ++s) {
+        const double v = data[static_cast<std::size_t>(s) * c.channelCount + c.entry];
+        sum += v;
+        sumSq += v * v;
+    }
+    mean = Volts(c.rangeCode, sum / c.scans);
+    rms = Volts(c.rangeCode, std::sqrt(sumSq / c.scans));
+}
+
+TEST(MeasureChannelsTest, KnownSignalsToOneCount) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.desc);
+        const std::vector<std::int16_t> data = Scans(c);
+        ChannelMeasurements m[kMaxChannels];
+        MeasureChannels(data.data(), c.scans, c.channelCount, m);
+        const ChannelMeasurements& got = m[c.entry];
+        const double count = VoltsPerCountFor(c.rangeCode);
+
+        EXPECT_EQ(c.scans, got.samples);
+        EXPECT_NEAR(c.minimumVolts, Volts(c.rangeCode, got.minimum), c.extremesSlack);
+        EXPECT_NEAR(c.maximumVolts, Volts(c.rangeCode, got.maximum), c.extremesSlack);
+        EXPECT_EQ(got.maximum - got.minimum, got.PeakToPeak());
+
+        double mean = 0, rms = 0;
+        ExactMeanAndRms(data, c, mean, rms);
+        // Exact to the rounding of a double, and to a count of the analytic
+        // answer where there is one.
+        EXPECT_NEAR(mean, Volts(c.rangeCode, got.Mean()), 1e-9);
+        EXPECT_NEAR(rms, Volts(c.rangeCode, got.Rms()), 1e-9);
+        if (!std::isnan(c.meanVolts)) {
+            EXPECT_NEAR(c.meanVolts, Volts(c.rangeCode, got.Mean()), count);
+        }
+        if (!std::isnan(c.rmsVolts)) {
+            EXPECT_NEAR(c.rmsVolts, Volts(c.rangeCode, got.Rms()), count);
+        }
+
+        if (c.periodScans == 0) {
+            EXPECT_EQ(0.0, got.PeriodScans());
+            EXPECT_LT(got.rising.count, 2);
+            EXPECT_LT(got.falling.count, 2);
+        } else {
+            EXPECT_NEAR(c.periodScans, got.PeriodScans(), 1.0);
+            // One crossing each way per period, noise or not.
+            const double periods = c.scans / c.periodScans;
+            EXPECT_NEAR(periods, got.rising.count, 1.0);
+            EXPECT_NEAR(periods, got.falling.count, 1.0);
+        }
+        EXPECT_EQ(c.clipped, got.Clipped());
+    }
+}
+
+// A sine's RMS is sqrt(offset^2 + amplitude^2 / 2) when the window holds
+// whole periods: 1 kHz at 2,048,000 Sa/s, 32 periods.
+TEST(MeasureChannelsTest, SineRmsOverWholePeriods) {
+    struct Row {
+        std::uint16_t rangeCode;
+        double offset, amplitude;
+    };
+    for (const Row& row : {Row{kRangeBipolar10V, 0.3, 1.2}, Row{kRangeBipolar2V, -0.4, 1.5}}) {
+        const double countsPerVolt = CountsPerVolt(row.rangeCode);
+        std::vector<std::int16_t> data(65536);
+        for (std::int32_t s = 0; s < 65536; ++s) {
+            data[s] = Quantise((row.offset + row.amplitude * std::sin(2 * kPi * s / 2048.0)) * countsPerVolt);
+        }
+        ChannelMeasurements m[kMaxChannels];
+        MeasureChannels(data.data(), 65536, 1, m);
+        const double count = VoltsPerCountFor(row.rangeCode);
+        EXPECT_NEAR(row.offset, Volts(row.rangeCode, m[0].Mean()), count);
+        EXPECT_NEAR(std::sqrt(row.offset * row.offset + row.amplitude * row.amplitude / 2),
+                    Volts(row.rangeCode, m[0].Rms()), count);
+        EXPECT_NEAR(2048.0, m[0].PeriodScans(), 0.1);
+    }
+}
+
+// The square's mean and RMS follow its duty cycle over whole periods.
+TEST(MeasureChannelsTest, SquareFollowsItsDutyCycle) {
+    for (const double duty : {0.1, 0.25, 0.5, 0.9}) {
+        SCOPED_TRACE(duty);
+        const std::int16_t high = 8000, low = -2000;
+        std::vector<std::int16_t> data(1792 * 2);
+        for (std::int32_t s = 0; s < 1792; ++s) {
+            data[2 * s] = (s % 256) < duty * 256 ? high : low;
+            data[2 * s + 1] = 5;
+        }
+        ChannelMeasurements m[kMaxChannels];
+        MeasureChannels(data.data(), 1792, 2, m);
+        const double highShare = std::ceil(duty * 256) / 256;
+        EXPECT_NEAR(low + highShare * (high - low), m[0].Mean(), 1e-9);
+        EXPECT_NEAR(std::sqrt(highShare * high * high + (1 - highShare) * low * low), m[0].Rms(), 1e-6);
+        EXPECT_EQ(256.0, m[0].PeriodScans());
+        EXPECT_EQ(5, m[1].minimum);
+        EXPECT_EQ(0.0, m[1].PeriodScans());
+    }
+}
+
+TEST(MeasureTextTest, ReadoutLines) {
+    // +-2 V: labels step by 1 V, three decimals.
+    EXPECT_EQ(std::wstring(L"CH0  1.234 V  (0.998 \u2026 1.502 V)"),
+              FormatReadoutValues(0, 1.2341f, 0.998f, 1.502f, ValueUnitForAxis(2.0f), false).text);
+    // +-0.5 V is shown in millivolts, labels stepping by 250 mV.
+    EXPECT_EQ(std::wstring(L"CH3  -123.4 mV  (-200.0 \u2026 0.0 mV)  clipped"),
+              FormatReadoutValues(3, -0.12341f, -0.2f, -0.00001f, ValueUnitForAxis(0.5f), true).text);
+    // 20,000 Sa/s: 89.6 ms over 1,792 columns of 0.05 ms.
+    EXPECT_EQ(std::wstring(L"t = 12.35 ms"), FormatReadoutTime(0.01235, 0.0896, 0.00005).text);
+    // Below 10 ms in microseconds, from 10 s in seconds, as the time axis.
+    EXPECT_EQ(std::wstring(L"t = 1234 \u00B5s"), FormatReadoutTime(1234.4e-6, 0.008, 6.25e-6).text);
+    EXPECT_EQ(std::wstring(L"t = 12.1 s"), FormatReadoutTime(12.1, 12.8, 0.5).text);
+}
+
+TEST(MeasureTextTest, MeasurementCellsResolveACount) {
+    ChannelMeasurements m;
+    m.samples = 4;
+    m.minimum = -3277;  // -1.00006 V at +-10 V
+    m.maximum = 32767;
+    m.sum = -3277 + 32767 + 2 * 1000;
+    m.sumOfSquares = 3277ull * 3277 + 32767ull * 32767 + 2 * 1000ull * 1000;
+    m.rising = Crossings{3, 100, 300};  // 100 scans a period
+    const MeasurementTexts cells = FormatMeasurements(m, VoltsPerCountFor(kRangeBipolar10V), 20000.0,
+                                                      ValueUnitForAxis(10.0f));
+    // One count is 0.305 mV: four decimals.
+    EXPECT_EQ(std::wstring(L"-1.0001 V"), cells.minimum.text);
+    EXPECT_EQ(std::wstring(L"9.9997 V"), cells.maximum.text);
+    EXPECT_EQ(std::wstring(L"200.0 Hz"), cells.frequency.text);
+    EXPECT_EQ(std::wstring(L"5.000 ms"), cells.period.text);
+    EXPECT_TRUE(cells.clipped);
+    const std::wstring tooltip = MeasurementsTooltip(2, cells).text;
+    EXPECT_EQ(0u, tooltip.find(L"CH2\nMinimum  -1.0001 V\nMaximum  9.9997 V\n"));
+    EXPECT_NE(std::wstring::npos, tooltip.find(L"\nFrequency  200.0 Hz\nPeriod  5.000 ms\nclipped"));
+
+    m.rising = Crossings{1, 100, 100};
+    m.maximum = 100;
+    const MeasurementTexts none = FormatMeasurements(m, VoltsPerCountFor(kRangeBipolar2V), 20000.0,
+                                                     ValueUnitForAxis(0.2f));
+    EXPECT_EQ(std::wstring(L"\u2014"), none.frequency.text);
+    EXPECT_EQ(std::wstring(L"\u2014"), none.period.text);
+    // Millivolts on a +-0.2 V axis; a count at +-2 V is 0.061 mV.
+    EXPECT_EQ(std::wstring(L"6.10 mV"), none.maximum.text);
+    EXPECT_FALSE(none.clipped);
+}
+
+}  // namespace
