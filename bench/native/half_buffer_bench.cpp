@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "acquisition/app_state.h"
+#include "acquisition/channel_measurements.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
@@ -149,6 +150,30 @@ void RawRangePass(benchmark::State& bench) {
     }
 }
 
+// The processing after the transfer with its measurements, and the
+// picture's steps alone: what the measurements add.
+void ProcessingSteps(benchmark::State& bench, bool (*steps)(AppState&)) {
+    AppState& state = *Shared().state;
+    steps(state);  // makes the arrays once
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(steps(state));
+        benchmark::ClobberMemory();
+    }
+}
+
+void WithMeasurements(benchmark::State& bench) { ProcessingSteps(bench, ProcessHalfBuffer); }
+void WithoutMeasurements(benchmark::State& bench) { ProcessingSteps(bench, ProcessPicture); }
+
+void MeasurementPass(benchmark::State& bench) {
+    SampleBlock& b = Shared().state->block;
+    ChannelMeasurements m[kMaxChannels];
+    for (auto _ : bench) {
+        MeasureChannels(b.data, b.scansPerHalf, b.channelCount, m);
+        benchmark::DoNotOptimize(m);
+        benchmark::ClobberMemory();
+    }
+}
+
 void Publishing(benchmark::State& bench) {
     AppState& state = *Shared().state;
     // With the points of a half buffer, whichever benchmark ran before.
@@ -193,7 +218,10 @@ BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PlainReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(WithMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(MeasurementPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaChannelReader)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -224,6 +252,12 @@ int main(int argc, char** argv) {
             "read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
     compare("TwentyKilosampleProcessing", "TwentyKilosampleReadPass", "half buffer processing at 20,000 Sa/s",
             "read pass over 14 KiB not in cache", HalfBufferMicroseconds(TwentyKilosamples()));
+    const auto with = m.find("WithMeasurements");
+    const auto without = m.find("WithoutMeasurements");
+    if (with != m.end() && without != m.end()) {
+        std::printf("processing at 2 MS/s with measurements %.1f us, without %.1f us: they add %.1f %%\n",
+                    with->second, without->second, 100.0 * (with->second / without->second - 1.0));
+    }
     const auto reader = m.find("TracesViaChannelReader");
     const auto source = m.find("TracesViaSampleSource");
     if (reader != m.end() && source != m.end()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "acquisition/channel_measurements.h"
 #include "acquisition/device_library.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/sample_block.h"
@@ -37,6 +38,8 @@ struct AppState {
     PixelRect plotRect = {};
     std::int32_t cardId = 0;
     DeviceTable devices;
+    // Each list entry's measurements of the latest half buffer.
+    ChannelMeasurements measurements[kMaxChannels];
 
     // Separation of the device library's thread from the dialog's thread.
     FrameExchange exchange;

@@ -16,6 +16,7 @@ void CopyPoints(const ChannelTrace& from, ChannelTrace& to) {
         to.meanPoints = from.meanPoints;
         to.envelopePoints = from.envelopePoints;
         to.bandPoints = from.bandPoints;
+        to.columnVolts = from.columnVolts;
     } catch (const std::bad_alloc&) {
         to.FreePoints();
     }
@@ -29,10 +30,14 @@ void CopyAxis(const Axis& from, LinearMap& toMap, Axis& to) {
     to.map = &toMap;
 }
 
-void CopyFrame(const Axis& xAxis, const Axis& yAxis, const ChannelTrace* traces, PlotFrame& to) {
+void CopyFrame(const Axis& xAxis, const Axis& yAxis, const ChannelTrace* traces,
+               const ChannelMeasurements* measurements, PlotFrame& to) {
     CopyAxis(xAxis, to.xMap, to.xAxis);
     CopyAxis(yAxis, to.yMap, to.yAxis);
-    for (int i = 0; i < kMaxChannels; ++i) CopyPoints(traces[i], to.traces[i]);
+    for (int i = 0; i < kMaxChannels; ++i) {
+        CopyPoints(traces[i], to.traces[i]);
+        to.measurements[i] = measurements[i];
+    }
 }
 
 }  // namespace
@@ -49,13 +54,13 @@ void CloseGate(FrameExchange& exchange) {
 
 void PublishFrame(AppState& state) {
     std::lock_guard<std::mutex> hold(state.exchange.frameLock);
-    CopyFrame(state.xAxis, state.yAxis, state.traces, state.exchange.published);
+    CopyFrame(state.xAxis, state.yAxis, state.traces, state.measurements, state.exchange.published);
 }
 
 void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
     std::lock_guard<std::mutex> hold(exchange.frameLock);
     const PlotFrame& from = exchange.published;
-    CopyFrame(from.xAxis, from.yAxis, from.traces, into);
+    CopyFrame(from.xAxis, from.yAxis, from.traces, from.measurements, into);
 }
 
 bool ProcessIfOpen(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {

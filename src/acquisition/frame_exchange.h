@@ -5,7 +5,8 @@
 //     readers and the drawing objects. Start and Stop change them only while
 //     the gate is closed.
 //   - While the gate is open, the thread that delivers half buffers owns
-//     block.data, block.rawRange, both axes and the traces' point arrays.
+//     block.data, block.rawRange, both axes, the traces' point arrays and
+//     column values, and the measurements.
 //     It processes a half buffer holding processingLock, so closing the
 //     gate (which takes that lock) waits for a half buffer in progress and
 //     makes every later notification return at once without touching
@@ -14,7 +15,8 @@
 //     for the gate can always finish and the library's stop can never wait
 //     on us.
 //   - Painting never reads what the processing owns. At the end of each half
-//     buffer the processing copies the axes and point arrays into
+//     buffer the processing copies the axes, point arrays, column values
+//     and measurements into
 //     `published` under frameLock; a paint copies `published` into a frame
 //     of its own under the same lock and draws from that copy. Neither side
 //     holds frameLock for longer than that copy, so a slow paint never blocks
@@ -25,18 +27,21 @@
 
 #include <mutex>
 
+#include "acquisition/channel_measurements.h"
 #include "acquisition/sample_block.h"
 #include "scaling/axis.h"
 #include "traces/channel_trace.h"
 
-// What a paint reads of the processing's results. The axes' maps point at
-// the frame's own copies; the traces carry point arrays and columns only.
+// What a paint, and what reads values off the plot, read of the
+// processing's results. The axes' maps point at the frame's own copies; the
+// traces carry point arrays, column values and columns only.
 struct PlotFrame {
     Axis xAxis = {};
     Axis yAxis = {};
     LinearMap xMap{1.0f, 0.0f};
     LinearMap yMap{1.0f, 0.0f};
     ChannelTrace traces[kMaxChannels];
+    ChannelMeasurements measurements[kMaxChannels];
 
     PlotFrame() = default;
     PlotFrame(const PlotFrame&) = delete;
@@ -58,7 +63,8 @@ void OpenGate(FrameExchange& exchange);
 // half buffer is being processed and none will be until the gate reopens.
 void CloseGate(FrameExchange& exchange);
 
-// Copies the axes and the traces' points of state into the published frame.
+// Copies the axes, the traces' points and column values and the
+// measurements of state into the published frame.
 // Called by the processing after each half buffer, and by PrepareAcquisition
 // and ReleaseAcquisition (with the gate closed) so that a paint never sees
 // another run's points.

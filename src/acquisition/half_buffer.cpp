@@ -2,7 +2,7 @@
 
 #include "acquisition/app_state.h"
 
-bool ProcessHalfBuffer(AppState& state) {
+bool ProcessPicture(AppState& state) {
     SampleBlock& block = state.block;
     block.UpdateRawRanges();
 
@@ -14,5 +14,12 @@ bool ProcessHalfBuffer(AppState& state) {
     for (int i = 0; i < block.channelCount; ++i) {
         state.traces[i].Compute(block.columns, block.decimation);
     }
+    return changed;
+}
+
+bool ProcessHalfBuffer(AppState& state) {
+    const bool changed = ProcessPicture(state);
+    const SampleBlock& block = state.block;
+    MeasureChannels(block.data, block.scansPerHalf, block.channelCount, state.measurements);
     return changed;
 }

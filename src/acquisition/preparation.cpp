@@ -30,6 +30,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     // The value axis scales itself to this run's signals: until its first
     // half buffer it has no range, and the plot shows no value ticks.
     state.yAxis.value = Range{0.0f, 0.0f};
+    for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
     PublishFrame(state);
     return true;
 }
@@ -45,5 +46,6 @@ void ReleaseAcquisition(AppState& state) {
         trace.reader = nullptr;
     }
     block.channelCount = 0;
+    for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
     PublishFrame(state);
 }

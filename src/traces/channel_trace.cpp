@@ -10,18 +10,23 @@
 
 namespace {
 
-// A new array's points start at (0, 0); an array that exists is reused.
-bool MakeIfAbsent(std::vector<PointF>& points, std::int32_t count) {
-    if (!points.empty()) return true;
+// A new array's entries start at zero, points at (0, 0); an array that
+// exists is reused.
+template <typename Entry>
+bool MakeIfAbsent(std::vector<Entry>& entries, std::int32_t count) {
+    if (!entries.empty()) return true;
     try {
-        points.assign(static_cast<std::size_t>(count), PointF{0.0f, 0.0f});
+        entries.assign(static_cast<std::size_t>(count), Entry{});
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-void Free(std::vector<PointF>& points) { std::vector<PointF>().swap(points); }
+template <typename Entry>
+void Free(std::vector<Entry>& entries) {
+    std::vector<Entry>().swap(entries);
+}
 
 // The population standard deviation of a column, from the mean and the sum
 // of squares; rounding can make the variance slightly negative, which
@@ -49,6 +54,7 @@ void StoreColumn(ChannelTrace& trace, std::int32_t s, ColumnStats stats, std::in
     const float mean = stats.sum / static_cast<float>(decimation);
     const float x = static_cast<float>(trace.xAxis->Map(static_cast<float>(s)));
     trace.meanPoints[s] = PointF{x, static_cast<float>(trace.yAxis->Map(mean))};
+    trace.columnVolts[s] = ColumnVolts{mean, stats.extremes.lo, stats.extremes.hi};
     if (decimation == 1) return;
 
     // Entry s runs along the upper edge from the left, entry k along the
@@ -137,7 +143,7 @@ void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
     if (columns != planColumns) FreePoints();
     columns = planColumns;
 
-    bool made = MakeIfAbsent(meanPoints, columns);
+    bool made = MakeIfAbsent(meanPoints, columns) && MakeIfAbsent(columnVolts, columns);
     if (made && decimation > 1) {
         made = MakeIfAbsent(envelopePoints, 2 * columns) && MakeIfAbsent(bandPoints, 2 * columns);
     }
@@ -159,4 +165,5 @@ void ChannelTrace::FreePoints() {
     Free(meanPoints);
     Free(envelopePoints);
     Free(bandPoints);
+    Free(columnVolts);
 }

@@ -11,6 +11,13 @@
 
 class SampleSource;
 
+// A column's mean and extremes in volts, as the readout shows them.
+struct ColumnVolts {
+    float mean;
+    float minimum;
+    float maximum;
+};
+
 struct ChannelTrace {
     GpPen* pen = nullptr;                  // owned; mean line, alpha 0xFF
     GpSolidFill* envelopeBrush = nullptr;  // owned; alpha 0x80
@@ -18,6 +25,7 @@ struct ChannelTrace {
     std::vector<PointF> meanPoints;        // columns points; empty when absent
     std::vector<PointF> envelopePoints;    // 2 x columns, only while decimation > 1
     std::vector<PointF> bandPoints;        // 2 x columns, only while decimation > 1
+    std::vector<ColumnVolts> columnVolts;  // columns entries; empty when absent
     std::int32_t columns = 0;              // the column count the arrays were made for
     const Axis* xAxis = nullptr;           // not owned
     const Axis* yAxis = nullptr;           // not owned

@@ -5,12 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "acquisition/channel_measurements.h"
+#include "acquisition/app_state.h"
 #include "acquisition/device_library.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
+#include "acquisition/preparation.h"
 #include "plot/readout_text.h"
 
 namespace {
@@ -243,6 +248,72 @@ TEST(MeasureTextTest, MeasurementCellsResolveACount) {
     // Millivolts on a +-0.2 V axis; a count at +-2 V is 0.061 mV.
     EXPECT_EQ(std::wstring(L"6.10 mV"), none.maximum.text);
     EXPECT_FALSE(none.clipped);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the processing: a half buffer's measurements and its columns'
+// values reach the published frame, one sample per column (20,000 Sa/s) and
+// 64 per column (2 MS/s), on both ranges; the start and the stop publish
+// empty measurements.
+TEST(MeasureHalfBufferTest, PublishedWithTheFrame) {
+    struct Row {
+        double rate;
+        std::uint16_t rangeCode;
+    };
+    for (const Row& row : {Row{2e4, kRangeBipolar10V}, Row{2e6, kRangeBipolar2V}}) {
+        SCOPED_TRACE(row.rate);
+        auto state = std::make_unique<AppState>();
+        LinearMap xMap{1.0f, 0.0f};
+        LinearMap yMap{1.0f, 0.0f};
+        state->xAxis.map = &xMap;
+        state->yAxis.map = &yMap;
+        state->plotRect = PixelRect{44, 8, 490, 276};
+        state->channelMask = 0b1010;
+        state->rangeCode = row.rangeCode;
+        state->block.actualRate = row.rate;
+        BuildChannelList(*state);
+        std::int32_t readCount = 0;
+        ASSERT_TRUE(PrepareAcquisition(*state, readCount));
+        SampleBlock& b = state->block;
+        // Entry 0 (CH1) a square of 4 scans' period, entry 1 (CH3) a ramp.
+        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
+            b.data[2 * s] = s % 4 < 2 ? 1000 : -3000;
+            b.data[2 * s + 1] = static_cast<std::int16_t>(s % 1000);
+        }
+        ProcessHalfBuffer(*state);
+        PublishFrame(*state);
+        PlotFrame frame;
+        TakeFrame(state->exchange, frame);
+
+        const ChannelMeasurements& square = frame.measurements[0];
+        EXPECT_EQ(b.scansPerHalf, square.samples);
+        EXPECT_EQ(-3000, square.minimum);
+        EXPECT_EQ(1000, square.maximum);
+        EXPECT_EQ(-1000.0, square.Mean());
+        EXPECT_EQ(4.0, square.PeriodScans());
+        EXPECT_EQ(999, frame.measurements[1].maximum);
+        EXPECT_EQ(1000.0, frame.measurements[1].PeriodScans());
+
+        // Column 1's values in volts: its samples, scans d .. 2d - 1.
+        const float volts = b.voltsPerCount[0];
+        const ColumnVolts& column = frame.traces[0].columnVolts.at(1);
+        if (b.decimation == 1) {
+            EXPECT_EQ(1000 * volts, column.mean);  // scan 1
+        } else {
+            EXPECT_FLOAT_EQ(-1000 * volts, column.mean);
+            EXPECT_EQ(-3000 * volts, column.minimum);
+            EXPECT_EQ(1000 * volts, column.maximum);
+        }
+        EXPECT_EQ(static_cast<std::size_t>(b.columns), frame.traces[1].columnVolts.size());
+
+        ReleaseAcquisition(*state);
+        TakeFrame(state->exchange, frame);
+        EXPECT_EQ(0, frame.measurements[0].samples);
+        EXPECT_TRUE(frame.traces[0].columnVolts.empty());
+    }
 }
 
 }  // namespace
