@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int kRangeList = IDC_RANGE;
-
 int AcquisitionSeconds() {
     const char* text = std::getenv("OSVARO_SUSTAINED_SECONDS");
     const int seconds = text ? std::atoi(text) : 0;
@@ -120,7 +118,6 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     ASSERT_TRUE(program.started);
     const HWND dialog = driver::WaitForMainDialog(program);
     ASSERT_NE(nullptr, dialog);
-    ASSERT_EQ(driver::Outcome::Handled, driver::ChooseComboItem(program, dialog, kRangeList, 0));
     ASSERT_TRUE(driver::SetText(driver::Control(dialog, IDC_RATE), setting.rate));
     ASSERT_TRUE(driver::WaitUntilPainted(dialog));
 

@@ -4,34 +4,25 @@
 // of Start and Stop, and a channel list of two channels at +-2 V.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "running_program.h"
 
 namespace {
 
-using reliability::CountColour;
-using reliability::kRed;                        // CH0
-constexpr std::uint32_t kYellow = 0xFFFF00;     // CH1
-constexpr std::uint32_t kLightBlue = 0x8080FF;  // CH2
-constexpr std::uint32_t kGreen = 0x408040;      // CH3
-
-struct Scope : reliability::RunningProgram {
-    explicit Scope(const std::string& sim = {}) : RunningProgram(sim) {
-        // The window takes its first range from a selection it posts to
-        // itself; a click sent before that is handled would start with no
-        // range at all, so the range is chosen as a user would.
-        if (dialog != nullptr) ChooseRange(0);
-    }
-};
+using e2e::CountColour;
+using e2e::RunningProgram;
+using e2e::TraceColour;
 
 struct FailingStep {
     const char* desc;
     const char* sim;
     const wchar_t* message;  // nullptr: none is shown
     const wchar_t* rateAfter;
+    bool noChannel = false;  // every channel box unticked before the starts
 };
+void PrintTo(const FailingStep& row, std::ostream* out) { *out << row.desc; }
 
 class FailingStart : public testing::TestWithParam<FailingStep> {};
 
@@ -40,19 +31,16 @@ class FailingStart : public testing::TestWithParam<FailingStep> {};
 // the program with every cycle.
 TEST_P(FailingStart, ShowsItsMessageAndLeavesNothingBehind) {
     const FailingStep& row = GetParam();
-    Scope scope(row.sim);
+    RunningProgram scope(row.sim);
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_TRUE(scope.SetRate(L"2000000"));
-    if (std::string(row.desc) == "NoChannelSelected") {
+    if (row.noChannel) {
         for (int id = IDC_CH0; id <= IDC_CH3; ++id) ASSERT_EQ(scope.Press(id), driver::Outcome::Handled);
     }
 
-    int gdiObjects = 0;
-    long long privateBytes = 0;
-    // Over the first message boxes Wine's DC cache grows by a few DCs, each
-    // with a region and a bitmap, and may go on growing a little later.
+    e2e::Holdings before{};
+    // Measured once Wine's DC cache has grown over the first message boxes.
     constexpr int kWarmUpCycles = 4;
-    constexpr int kWineDcCacheGrowth = 16;
     constexpr int kCycles = kWarmUpCycles + 8;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE(cycle);
@@ -64,13 +52,9 @@ TEST_P(FailingStart, ShowsItsMessageAndLeavesNothingBehind) {
         }
         EXPECT_EQ(scope.RateText(), row.rateAfter);
         ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
-        if (cycle == kWarmUpCycles - 1) {
-            gdiObjects = driver::GdiObjects(scope.program);
-            privateBytes = driver::PrivateBytes(scope.program);
-        }
+        if (cycle == kWarmUpCycles - 1) before = e2e::HoldingsOf(scope.program);
     }
-    EXPECT_LE(driver::GdiObjects(scope.program), gdiObjects + kWineDcCacheGrowth);
-    EXPECT_LT(driver::PrivateBytes(scope.program) - privateBytes, 4 << 20);
+    e2e::ExpectNoGrowth(before, e2e::HoldingsOf(scope.program), e2e::kWineDcCacheGrowth);
     EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
 
     auto report = scope.Report();
@@ -88,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     L"UD_AI_Trigger_Config error=-201", L"2000000"},
         FailingStep{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301",
                     L"UD_AI_AsyncDblBufferMode error=-301", L"2000000"},
-        FailingStep{"NoChannelSelected", "", nullptr, L"2000000"},
+        FailingStep{"NoChannelSelected", "", nullptr, L"2000000", true},
         // The rate query came first: the field shows the granted rate.
         FailingStep{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401",
                     L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
@@ -107,7 +91,7 @@ struct GrantedRate {
 class GrantedRateInField : public testing::TestWithParam<GrantedRate> {};
 
 TEST_P(GrantedRateInField, IsRoundedToTheEvenNeighbour) {
-    Scope scope(GetParam().sim);
+    RunningProgram scope(GetParam().sim);
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_TRUE(scope.SetRate(L"30000"));
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
@@ -133,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Ties, GrantedRateInField,
 // Start while running begins anew with the current settings, as Stop and
 // Start would; it neither fails nor grows the channel list.
 TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
-    Scope scope("ch0=dc,0,0,0.5,0;ch2=dc,0,0,-0.5,0");
+    RunningProgram scope("ch0=dc,0,0,0.5,0;ch2=dc,0,0,-0.5,0");
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
     ASSERT_TRUE(scope.WaitForTraces());
@@ -144,7 +128,7 @@ TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
     EXPECT_EQ(report["clears"], "1");
     EXPECT_TRUE(driver::WaitUntil([&] {
         const driver::Capture plot = driver::CapturePlot(scope.dialog);
-        return CountColour(plot, kRed) == 0 && CountColour(plot, kLightBlue) > 0;
+        return CountColour(plot, TraceColour(0)) == 0 && CountColour(plot, TraceColour(2)) > 0;
     }));
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
     report = scope.Report();
@@ -157,7 +141,7 @@ TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
 }
 
 TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
-    Scope scope;
+    RunningProgram scope;
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
@@ -180,7 +164,7 @@ TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
 // meeting one in progress: it must finish or find the run gone, never touch
 // what Stop has freed.
 TEST(StartAndStop, StopsAndStartsDuringNotificationsInProgress) {
-    Scope scope("callback_delay_ms=40");
+    RunningProgram scope("callback_delay_ms=40");
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_TRUE(scope.SetRate(L"2000000"));
     for (int cycle = 0; cycle < 10; ++cycle) {
@@ -201,7 +185,7 @@ TEST(StartAndStop, StopsAndStartsDuringNotificationsInProgress) {
 }
 
 TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColours) {
-    Scope scope("ch1=dc,0,0,0.4,0.01;ch3=dc,0,0,-0.3,0.01");
+    RunningProgram scope("ch1=dc,0,0,0.4,0.01;ch3=dc,0,0,-0.3,0.01");
     ASSERT_NE(scope.dialog, nullptr);
     ASSERT_EQ(scope.Press(IDC_CH0), driver::Outcome::Handled);
     ASSERT_EQ(scope.Press(IDC_CH2), driver::Outcome::Handled);
@@ -210,11 +194,11 @@ TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColour
     driver::Capture plot;
     EXPECT_TRUE(driver::WaitUntil([&] {
         plot = driver::CapturePlot(scope.dialog);
-        return CountColour(plot, kYellow) > 0 && CountColour(plot, kGreen) > 0;
+        return CountColour(plot, TraceColour(1)) > 0 && CountColour(plot, TraceColour(3)) > 0;
     }));
     driver::SaveCapture(plot, "channels-1-3");
-    EXPECT_EQ(CountColour(plot, kRed), 0);
-    EXPECT_EQ(CountColour(plot, kLightBlue), 0);
+    EXPECT_EQ(CountColour(plot, TraceColour(0)), 0);
+    EXPECT_EQ(CountColour(plot, TraceColour(2)), 0);
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
     auto report = scope.Report();
     EXPECT_EQ(report["channels"], "1,3");

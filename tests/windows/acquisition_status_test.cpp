@@ -1,32 +1,25 @@
 // A running acquisition as a user watches it: half buffer after half buffer
-// reaches the plot, a FIFO overflow is reported by message 7, and a run that
-// the module ends by itself is cleared without a word.
+// reaches the plot; a run that ends midway, by a FIFO overflow (message 7)
+// or by the module itself (without a word), is cleared and told once, the
+// plot keeps its last half buffer, and Start runs again.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
 #include <string>
 
+#include "program_texts.h"
 #include "running_program.h"
 
 namespace {
 
-using reliability::Number;
-
-// The program acquiring from the simulated module with its first settings.
-struct Running : reliability::RunningProgram {
-    explicit Running(const std::string& sim) : RunningProgram(sim) {
-        if (dialog == nullptr) return;
-        // The window takes its first range from a selection it posts to
-        // itself; a click sent before that is handled would start with no
-        // range at all, so the range is chosen as a user would.
-        ChooseRange(0);
-        EXPECT_EQ(Press(IDC_START), driver::Outcome::Handled);
-    }
-    driver::Outcome Stop() { return Press(IDC_STOP); }
-};
+using e2e::Number;
+using e2e::RunningProgram;
 
 TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
-    Running run("");
+    RunningProgram run;
     ASSERT_NE(run.dialog, nullptr);
+    ASSERT_EQ(run.Press(IDC_START), driver::Outcome::Handled);
     // Nothing triggers the picture: each half buffer shows another stretch
     // of the signals, so successive frames differ. A capture may also catch
     // the plot while a paint is under way, which counts as a change of its
@@ -40,7 +33,7 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
         return frames >= 5;
     }));
     driver::SaveCapture(last, "running");
-    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
+    ASSERT_EQ(run.Press(IDC_STOP), driver::Outcome::Handled);
 
     auto report = run.Report();
     const long long halves = Number(report, "halves");
@@ -56,48 +49,87 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
     EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
-TEST(RunningAcquisition, OverflowShowsMessageSevenAndStopsTheDevice) {
-    // From the third half buffer on the consumer no longer keeps up.
-    Running run("stall_after=2");
-    ASSERT_NE(run.dialog, nullptr);
-    HWND box = driver::WaitForMessageBox(run.program);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(driver::MessageText(box), L"AI FIFO Full, the acquisition data will be interrupted");
-    EXPECT_EQ(driver::OwnerOf(box), run.dialog);
-    auto report = run.Report();  // written by the poll's clear, before the box
-    EXPECT_EQ(report["overflows"], "1");
+struct MidRunEnd {
+    const char* desc;
+    const char* sim;
+    const wchar_t* message;  // what the poll shows when it finds the run ended; nullptr: none
+    long long halves;        // the half buffers a run gets before it ends
+    long long overflows;     // of each run
+};
+void PrintTo(const MidRunEnd& row, std::ostream* out) { *out << row.desc; }
+
+class RunEndsMidway : public testing::TestWithParam<MidRunEnd> {};
+
+// The poll finds the run ended, clears the module, tells the user at most
+// once and polls no more; the plot keeps the last half buffer, also when the
+// window repaints it; Start clears the ended run and runs again; Stop clears
+// an ended run once more.
+TEST_P(RunEndsMidway, IsClearedAndToldOnceThePlotKeepsTheLastHalfBufferAndStartRunsAgain) {
+    const MidRunEnd& row = GetParam();
+    RunningProgram app(row.sim);
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    std::map<std::string, std::string> report;
+    if (row.message != nullptr) {
+        HWND box = driver::WaitForMessageBox(app.program);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(driver::MessageText(box), row.message);
+        EXPECT_EQ(driver::OwnerOf(box), app.dialog);
+        report = app.Report();  // written by the poll's clear, before the box
+        ASSERT_TRUE(driver::PressOk(app.program, box));
+    } else {
+        ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 1; }));
+        report = app.Report();
+    }
     EXPECT_EQ(report["clears"], "1");
-    EXPECT_EQ(report["halves"], "4");
-    ASSERT_TRUE(driver::PressOk(run.program, box));
+    EXPECT_EQ(Number(report, "halves"), row.halves);
+    EXPECT_EQ(Number(report, "overflows"), row.overflows);
+    EXPECT_FALSE(driver::WaitUntil([&] { return !driver::MessageBoxes(app.program).empty(); }, 500));
+    EXPECT_FALSE(driver::WaitUntil([&] { return app.Reported("clears") != 1; }, 500));
 
-    // No second report of the same overflow; Stop and a new Start still work.
-    EXPECT_FALSE(driver::WaitUntil([&] { return !driver::MessageBoxes(run.program).empty(); }, 500));
-    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
-    ASSERT_EQ(driver::Click(run.program, run.dialog, IDC_START), driver::Outcome::Handled);
-    box = driver::WaitForMessageBox(run.program);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(driver::PressOk(run.program, box));
-    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
-    report = run.Report();
+    // The last half buffer's traces, settled: the screen under a message box
+    // that has just gone may still be repainted, and a capture taken while
+    // parallel tests open their windows can come back empty.
+    driver::Capture ended;
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        ended = driver::CapturePlot(app.dialog);
+        if (e2e::CountColour(ended, e2e::TraceColour(0)) == 0) return false;
+        Sleep(100);
+        return driver::CapturePlot(app.dialog).pixels == ended.pixels;
+    }));
+
+    Sleep(200);
+    // Choosing the range again repaints the whole plot control.
+    app.ChooseRange(0);
+    ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels == ended.pixels; }));
+    EXPECT_EQ(app.Reported("clears"), 1);  // polled no more
+
+    // The new run plays the same signals from their start, so it is told
+    // apart by the module's count of half buffers, not by the picture. Start
+    // clears the ended run first, and the poll the new one when it ends.
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    if (row.message != nullptr) {
+        EXPECT_EQ(app.AnswerMessage(), row.message);
+    }
+    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 3; }));
+    EXPECT_EQ(app.Reported("halves"), 2 * row.halves);
+    EXPECT_TRUE(app.WaitForTraces());
+    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    report = app.Report();
+    EXPECT_EQ(report["clears"], "4");
     EXPECT_EQ(report["starts"], "2");
-    EXPECT_EQ(report["overflows"], "2");
+    EXPECT_EQ(Number(report, "overflows"), 2 * row.overflows);
     EXPECT_EQ(report["callbacks_after_clear"], "0");
-    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
+    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
-TEST(RunningAcquisition, RunEndedByTheModuleIsClearedAndThePollStops) {
-    Running run("stop_after=3");
-    ASSERT_NE(run.dialog, nullptr);
-    EXPECT_TRUE(driver::WaitUntil([&] { return run.Report()["clears"] == "1"; }));
-    auto report = run.Report();
-    EXPECT_EQ(report["halves"], "3");
-    EXPECT_EQ(report["overflows"], "0");
-    // Polled no more: no second clear until the user stops.
-    EXPECT_FALSE(driver::WaitUntil([&] { return run.Report()["clears"] != "1"; }, 500));
-    EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
-    ASSERT_EQ(run.Stop(), driver::Outcome::Handled);
-    EXPECT_EQ(run.Report()["clears"], "2");
-    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RunEndsMidway,
+    testing::Values(MidRunEnd{"ModuleStopsByItself", "stop_after=3", nullptr, 3, 0},
+                    // From the third half buffer on the consumer no longer keeps up.
+                    MidRunEnd{"FifoOverflows", "stall_after=2", texts::kFifoFull, 4, 1}),
+    [](const testing::TestParamInfo<MidRunEnd>& info) { return std::string(info.param.desc); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What a user can put in that the program must take in its stride: rate
-// texts that are no rate, or only just one, and a long paste; and a scan
-// that reports more modules than its table holds.
+// texts that are a rate, no rate, or only just one, and a long paste; and a
+// scan that reports more modules than its table holds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,8 +12,8 @@
 
 namespace {
 
-using reliability::Number;
-using reliability::RunningProgram;
+using e2e::Number;
+using e2e::RunningProgram;
 
 // A rate the module's clock grants exactly, so that after a Start the field,
 // and with it the requested rate, still reads it.
@@ -54,7 +54,7 @@ TEST_P(RateField, TakesOnlyValidRatesAndTheNextStartRuns) {
     const RateText& row = GetParam();
     RunningProgram app;
     ASSERT_NE(app.dialog, nullptr);
-    HWND field = driver::Control(app.dialog, IDC_RATE);
+    HWND field = app.Control(IDC_RATE);
     ASSERT_TRUE(app.SetRate(std::to_wstring(kValidRate)));
 
     if (row.pasted) {
@@ -79,10 +79,14 @@ TEST_P(RateField, TakesOnlyValidRatesAndTheNextStartRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, RateField,
     testing::Values(RateText{"Empty", L"", kValidRate}, RateText{"Spaces", L"   ", kValidRate},
+                    RateText{"Letters", L"fast", kValidRate},
                     RateText{"Negative", L"-5000", kValidRate}, RateText{"Zero", L"0", kValidRate},
+                    RateText{"FarBelowTheRange", L"500", kValidRate},
                     RateText{"JustBelowTheRange", L"999", kValidRate},
                     RateText{"BottomOfTheRange", L"1000", 1000},
+                    RateText{"InsideTheRange", L"150000", 150000},
                     RateText{"TopOfTheRange", L"2000000", 2000000},
+                    RateText{"JustAboveTheRange", L"2000001", kValidRate},
                     RateText{"TwoToTheThirtySecond", L"4294967296", kValidRate},
                     // Read modulo 2^32 it would be 1,000, a valid rate.
                     RateText{"WrapsToAValidRate", L"4294968296", kValidRate},

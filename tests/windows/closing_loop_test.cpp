@@ -13,8 +13,8 @@
 
 namespace {
 
-using reliability::Number;
-using reliability::RunningProgram;
+using e2e::Number;
+using e2e::RunningProgram;
 
 constexpr int kRuns = 100;
 // A run that has not ended this long after its launch is killed and fails.
@@ -72,7 +72,7 @@ bool CloseFromSystemMenu(const driver::Program& program, HWND dialog) {
 
 bool Close(const RunningProgram& app, Way way) {
     switch (way) {
-        case Way::Escape: return driver::PostKey(driver::Control(app.dialog, IDC_RATE), VK_ESCAPE);
+        case Way::Escape: return driver::PostKey(app.Control(IDC_RATE), VK_ESCAPE);
         case Way::CloseBox: return driver::PressCloseBox(app.dialog);
         case Way::SystemMenu: return CloseFromSystemMenu(app.program, app.dialog);
     }
@@ -91,7 +91,7 @@ TEST_P(ClosingWhileAcquiring, AHundredTimesEndsWithZeroAndReleasesTheCardAfterTh
         ASSERT_NE(app.dialog, nullptr);
         ASSERT_TRUE(app.SetRate(L"2000000"));
         ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-        Sleep(kHalvesBeforeClosing * reliability::kFastestHalfMs);
+        Sleep(kHalvesBeforeClosing * e2e::kFastestHalfMs);
         ASSERT_TRUE(Close(app, way));
         ASSERT_EQ(driver::WaitForExit(app.program, kWatchdogMs), std::optional<DWORD>(0));
 

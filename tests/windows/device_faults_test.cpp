@@ -9,12 +9,13 @@
 #include <ostream>
 #include <string>
 
+#include "program_texts.h"
 #include "running_program.h"
 
 namespace {
 
-using reliability::HoldingsOf;
-using reliability::RunningProgram;
+using e2e::HoldingsOf;
+using e2e::RunningProgram;
 
 // What a start during the fault comes to.
 enum class During {
@@ -34,13 +35,8 @@ void PrintTo(const Fault& row, std::ostream* out) { *out << row.desc; }
 // The rows' faults of a start last this many calls (their ":8").
 constexpr int kFaultyStarts = 8;
 // Measured from here on, once Wine's DC cache has grown over the first
-// message boxes; the slack is that cache's later growth. A sample buffer left
-// behind would add 1 MiB a start.
+// message boxes.
 constexpr int kMeasuredFrom = 3;
-constexpr int kWineDcCacheGrowth = 16;
-constexpr long long kPrivateBytesSlack = 2 << 20;
-
-const wchar_t* const kFifoFull = L"AI FIFO Full, the acquisition data will be interrupted";
 
 class DeviceFault : public testing::TestWithParam<Fault> {};
 
@@ -50,7 +46,7 @@ TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGon
     ASSERT_NE(app.dialog, nullptr);
     ASSERT_TRUE(app.SetRate(L"2000000"));
 
-    reliability::Holdings before{};
+    e2e::Holdings before{};
     for (int start = 0; start < kFaultyStarts; ++start) {
         SCOPED_TRACE(start);
         switch (row.during) {
@@ -60,7 +56,7 @@ TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGon
                 break;
             case During::Overflow:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-                EXPECT_EQ(app.AnswerMessage(), kFifoFull);
+                EXPECT_EQ(app.AnswerMessage(), texts::kFifoFull);
                 break;
             case During::Unnoticed:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
@@ -71,9 +67,7 @@ TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGon
         ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
         if (start == kMeasuredFrom - 1) before = HoldingsOf(app.program);
     }
-    const reliability::Holdings after = HoldingsOf(app.program);
-    EXPECT_LE(after.gdiObjects, before.gdiObjects + kWineDcCacheGrowth);
-    EXPECT_LT(after.privateBytes - before.privateBytes, kPrivateBytesSlack);
+    e2e::ExpectNoGrowth(before, HoldingsOf(app.program), e2e::kWineDcCacheGrowth);
 
     // The fault has gone: a start runs, draws and stops as ever.
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
@@ -109,67 +103,5 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"StatusCheck", "fail=UD_AI_AsyncCheck:-1101", During::Unnoticed, nullptr},
         Fault{"Release", "fail=UD_Release_Card:-1201", During::Unnoticed, nullptr}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.desc); });
-
-struct MidRunEnd {
-    const char* desc;
-    const char* sim;
-    const wchar_t* message;  // nullptr: none
-};
-void PrintTo(const MidRunEnd& row, std::ostream* out) { *out << row.desc; }
-
-class RunEndsMidway : public testing::TestWithParam<MidRunEnd> {};
-
-// The poll finds the run ended and clears the module; the plot keeps the
-// last half buffer, also when the window repaints it, and a new Start runs.
-TEST_P(RunEndsMidway, ThePlotKeepsTheLastHalfBufferAndStartRunsAgain) {
-    const MidRunEnd& row = GetParam();
-    RunningProgram app(row.sim);
-    ASSERT_NE(app.dialog, nullptr);
-    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-    if (row.message != nullptr) {
-        EXPECT_EQ(app.AnswerMessage(), row.message);
-    }
-    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 1; }));
-    // The last half buffer's traces, settled: the screen under a message box
-    // that has just gone may still be repainted, and a capture taken while
-    // parallel tests open their windows can come back empty.
-    driver::Capture ended;
-    EXPECT_TRUE(driver::WaitUntil([&] {
-        ended = driver::CapturePlot(app.dialog);
-        if (reliability::CountColour(ended, reliability::kRed) == 0) return false;
-        Sleep(100);
-        return driver::CapturePlot(app.dialog).pixels == ended.pixels;
-    }));
-
-    Sleep(200);
-    // Choosing the range again repaints the whole plot control.
-    ASSERT_EQ(driver::ChooseComboItem(app.program, app.dialog, IDC_RANGE, 0), driver::Outcome::Handled);
-    ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
-    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels == ended.pixels; }));
-    EXPECT_EQ(app.Reported("clears"), 1);  // polled no more
-
-    // The new run plays the same signals from their start, so it is told
-    // apart by the module's count of half buffers, not by the picture. Start
-    // clears the ended run first, and the poll the new one when it ends.
-    const long long halvesOfARun = app.Reported("halves");
-    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-    if (row.message != nullptr) {
-        EXPECT_EQ(app.AnswerMessage(), row.message);
-    }
-    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 3; }));
-    EXPECT_EQ(app.Reported("halves"), 2 * halvesOfARun);
-    EXPECT_TRUE(app.WaitForTraces());
-    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
-    EXPECT_EQ(app.Reported("starts"), 2);
-    EXPECT_EQ(app.Reported("callbacks_after_clear"), 0);
-    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
-    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ends, RunEndsMidway,
-    testing::Values(MidRunEnd{"ModuleStopsByItself", "stop_after=3", nullptr},
-                    MidRunEnd{"FifoOverflows", "stall_after=2", kFifoFull}),
-    [](const testing::TestParamInfo<MidRunEnd>& info) { return std::string(info.param.desc); });
 
 }  // namespace

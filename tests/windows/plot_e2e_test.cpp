@@ -7,19 +7,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "driver.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/plot_layout.h"
-#include "res/resource.h"
+#include "running_program.h"
 
 namespace {
 
-// Channel colours as the screen shows them, 0x00RRGGBB.
-constexpr std::uint32_t kTraceColours[4] = {0xFF0000, 0xFFFF00, 0x8080FF, 0x408040};
-constexpr std::uint32_t kBlack = 0x000000;
+using e2e::kBlack;
+using e2e::RunningProgram;
+using e2e::TraceColour;
 
 std::uint32_t ButtonFace() {
     const COLORREF c = GetSysColor(COLOR_BTNFACE);
@@ -66,63 +64,19 @@ int OffTheEmptyPicture(const driver::Capture& capture) {
     return wrong;
 }
 
-struct Scope {
-    driver::Program program;
-    HWND dialog = nullptr;
-
-    // The user picks "± 10 V" first: the window may still be busy with its
-    // own first choice of the range when a click arrives.
-    explicit Scope(const std::string& sim) : program(sim) {
-        dialog = driver::WaitForMainDialog(program);
-        if (dialog) {
-            EXPECT_EQ(driver::Outcome::Handled, driver::ChooseComboItem(program, dialog, IDC_RANGE, 0));
-        }
-    }
-
-    // A click that the program handles without a message box.
-    void Click(int id) {
-        const driver::Outcome outcome = driver::Click(program, dialog, id);
-        if (outcome == driver::Outcome::MessageBoxShown) {
-            const HWND box = driver::WaitForMessageBox(program);
-            ADD_FAILURE() << "message box: " << testing::PrintToString(driver::MessageText(box));
-            driver::PressOk(program, box);
-        } else {
-            EXPECT_EQ(driver::Outcome::Handled, outcome) << driver::ToString(outcome);
-        }
-    }
-
-    // Captures until the picture holds what `ready` looks for, as a user
-    // waits for the traces to appear.
-    driver::Capture CaptureWhen(const std::string& label, const std::function<bool(const driver::Capture&)>& ready) {
-        driver::Capture capture;
-        driver::WaitUntil([&] {
-            capture = driver::CapturePlot(dialog);
-            return capture.width > 0 && ready(capture);
-        });
-        driver::SaveCapture(capture, label);
-        return capture;
-    }
-
-    // What a user sees after the control was covered and uncovered.
-    void Repaint() {
-        InvalidateRect(driver::Control(dialog, IDC_PLOT), nullptr, FALSE);
-        driver::WaitUntilPainted(dialog);
-    }
-
-    // A window just raised can show its uncovered area black for a moment,
-    // before the program has painted it: the picture counts once painted.
-    void ExpectEmptyPlot(const std::string& label) {
-        const driver::Capture capture =
-            CaptureWhen(label, [](const driver::Capture& c) { return OffTheEmptyPicture(c) == 0; });
-        ASSERT_GT(capture.width, 0);
-        EXPECT_EQ(0, OffTheEmptyPicture(capture)) << "pixels off the empty picture";
-    }
-};
+// A window just raised can show its uncovered area black for a moment,
+// before the program has painted it: the picture counts once painted.
+void ExpectEmptyPlot(RunningProgram& scope, const std::string& label) {
+    const driver::Capture capture =
+        scope.CaptureWhen(label, [](const driver::Capture& c) { return OffTheEmptyPicture(c) == 0; });
+    ASSERT_GT(capture.width, 0);
+    EXPECT_EQ(0, OffTheEmptyPicture(capture)) << "pixels off the empty picture";
+}
 
 TEST(PlotOnScreen, IsEmptyBeforeTheFirstStart) {
-    Scope scope("");
+    RunningProgram scope("");
     ASSERT_NE(nullptr, scope.dialog);
-    scope.ExpectEmptyPlot("before-start");
+    ExpectEmptyPlot(scope, "before-start");
 }
 
 // Four DC levels at 20,000 Sa/s (one scan per column): four flat mean lines
@@ -130,15 +84,15 @@ TEST(PlotOnScreen, IsEmptyBeforeTheFirstStart) {
 // that the autoscale chose, +-2 V for a peak of 1.5 V.
 TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
     const double levels[4] = {1.5, -0.5, 0.8, -1.2};
-    Scope scope("ch0=dc,0,0,1.5,0; ch1=dc,0,0,-0.5,0; ch2=dc,0,0,0.8,0; ch3=dc,0,0,-1.2,0");
+    RunningProgram scope("ch0=dc,0,0,1.5,0; ch1=dc,0,0,-0.5,0; ch2=dc,0,0,0.8,0; ch3=dc,0,0,-1.2,0");
     ASSERT_NE(nullptr, scope.dialog);
-    scope.Click(IDC_START);
+    scope.PressHandled(IDC_START);
 
     const auto linesDrawn = [&](const driver::Capture& capture) {
         const PixelRect plot = DataAreaOfCapture(capture);
         const int middle = (plot.left + plot.right) / 2;
         for (int i = 0; i < 4; ++i)
-            if (capture.At(middle, RowOf(plot, 2.0, levels[i])) != kTraceColours[i]) return false;
+            if (capture.At(middle, RowOf(plot, 2.0, levels[i])) != TraceColour(i)) return false;
         return true;
     };
     const driver::Capture running = scope.CaptureWhen("dc-levels", linesDrawn);
@@ -148,7 +102,7 @@ TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(testing::Message() << "CH" << i);
         const int row = RowOf(plot, 2.0, levels[i]);
-        for (int x = plot.left + 1; x < plot.right - 1; x += 37) EXPECT_EQ(kTraceColours[i], running.At(x, row)) << x;
+        for (int x = plot.left + 1; x < plot.right - 1; x += 37) EXPECT_EQ(TraceColour(i), running.At(x, row)) << x;
         EXPECT_EQ(kBlack, running.At(plot.left + 100, row - 2));
         EXPECT_EQ(kBlack, running.At(plot.left + 100, row + 2));
     }
@@ -173,23 +127,23 @@ TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
         EXPECT_TRUE(AnyPixelIn(running, x - 8, plot.bottom + layout.timeTickTo, x + 9, running.height, kBlack));
     }
 
-    scope.Click(IDC_STOP);
-    const auto report = driver::ReadReport(scope.program);
+    scope.PressHandled(IDC_STOP);
+    const auto report = scope.Report();
     ASSERT_TRUE(report.count("halves"));
     EXPECT_GE(std::stoi(report.at("halves")), 1);
 
-    scope.Repaint();
-    scope.ExpectEmptyPlot("after-stop");
+    scope.RepaintPlot();
+    ExpectEmptyPlot(scope, "after-stop");
 }
 
 // One sine at 50,000 Sa/s, four scans per column: its envelope reaches up
 // and down to the peaks, and nothing of it lies beyond them.
 TEST(PlotOnScreen, SineEnvelopeReachesItsPeaks) {
-    Scope scope("rate=50000; ch0=sine,200,1.5,0,0");
+    RunningProgram scope("rate=50000; ch0=sine,200,1.5,0,0");
     ASSERT_NE(nullptr, scope.dialog);
     for (int channel = 1; channel < 4; ++channel)
-        scope.Click(IDC_CH0 + channel);
-    scope.Click(IDC_START);
+        scope.PressHandled(IDC_CH0 + channel);
+    scope.PressHandled(IDC_START);
 
     // Red or a blend of it: the envelope and band over black.
     const auto reddish = [](std::uint32_t p) { return (p >> 16) >= 0x60 && (p & 0xFFFF) == 0; };
@@ -215,7 +169,7 @@ TEST(PlotOnScreen, SineEnvelopeReachesItsPeaks) {
     extremeRows(running, top, bottom);
     EXPECT_NEAR(RowOf(plot, 2.0, 1.5), top, 1);
     EXPECT_NEAR(RowOf(plot, 2.0, -1.5), bottom, 1);
-    scope.Click(IDC_STOP);
+    scope.PressHandled(IDC_STOP);
 }
 
 }  // namespace

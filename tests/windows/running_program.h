@@ -1,22 +1,39 @@
-// The program at its main window, worked as a user works it, for the tests
-// that run it through many starts, faults and closings.
+// The program at its main window, worked as a user works it: the fixture of
+// every end-to-end test that drives the main window, with what those tests
+// read back (colours on the screen, the module's report, the program's
+// holdings) and how much of a change Wine makes by itself.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "driver.h"
 #include "res/resource.h"
+#include "traces/channel_colours.h"
 
-namespace reliability {
+namespace e2e {
 
-constexpr std::uint32_t kRed = 0xFF0000;  // CH0's mean line
+// A physical channel's trace colour as a capture shows it, 0x00RRGGBB.
+constexpr std::uint32_t TraceColour(int channel) { return ArgbOf(ChannelColours[channel], 0); }
+constexpr std::uint32_t kBlack = 0x000000;
+
 // One half buffer at 2,000,000 samples per second: 65,536 scans.
 constexpr int kFastestHalfMs = 33;
+
+// What Wine adds to the program's holdings by itself, which is no leak of
+// the program's: its cache of device contexts grows by a few contexts, each
+// with a region and a bitmap, over the first message boxes and a little
+// later; without message boxes, once acquisitions and paints have warmed it
+// up, by a few objects at most; and its heap moves a little. A sample buffer
+// left behind would be 1 MiB a start.
+constexpr int kWineDcCacheGrowth = 16;
+constexpr int kWineGdiSlack = 4;
+constexpr long long kWinePrivateBytesSlack = 2 << 20;
 
 inline int CountColour(const driver::Capture& capture, std::uint32_t colour) {
     int count = 0;
@@ -24,36 +41,91 @@ inline int CountColour(const driver::Capture& capture, std::uint32_t colour) {
     return count;
 }
 
+// A number from the module's report; -1 when it is not there.
 inline long long Number(const std::map<std::string, std::string>& report, const std::string& key) {
     const auto found = report.find(key);
     return found == report.end() || found->second.empty() ? -1 : std::stoll(found->second);
 }
 
+// What the program holds, for before-and-after comparisons.
+struct Holdings {
+    int gdiObjects;
+    long long privateBytes;
+};
+
+inline Holdings HoldingsOf(const driver::Program& program) {
+    return Holdings{driver::GdiObjects(program), driver::PrivateBytes(program)};
+}
+
+// The holdings stayed where they were, up to what Wine adds: gdiSlack is
+// kWineDcCacheGrowth where message boxes were shown, else kWineGdiSlack.
+inline void ExpectNoGrowth(const Holdings& before, const Holdings& after, int gdiSlack) {
+    ASSERT_GT(before.gdiObjects, 0) << "the GDI objects could not be counted";
+    EXPECT_LE(after.gdiObjects, before.gdiObjects + gdiSlack);
+    EXPECT_LT(after.privateBytes - before.privateBytes, kWinePrivateBytesSlack);
+}
+
 struct RunningProgram {
     driver::Program program;
-    HWND dialog = nullptr;
+    HWND dialog = nullptr;  // null when the main window did not open
 
+    // Launches the program against the simulated module that `sim`
+    // configures and waits until its main window is ready for the user.
     explicit RunningProgram(const std::string& sim = {}, int lifetimeMs = driver::kLifetimeMs)
-        : program(sim, driver::ProgramPath(), lifetimeMs) {
-        dialog = driver::WaitForMainDialog(program);
-        // The window takes its range from a posted selection; a click sent
-        // before the program has run its queue would start without one.
-        WaitForInputIdle(program.process, driver::kWaitMs);
-    }
+        : program(sim, driver::ProgramPath(), lifetimeMs), dialog(driver::WaitForMainDialog(program)) {}
 
+    HWND Control(int id) const { return driver::Control(dialog, id); }
     driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }
-    bool SetRate(const std::wstring& text) { return driver::SetText(driver::Control(dialog, IDC_RATE), text); }
+    // A press that the program handles without a message box; a box that
+    // shows is named in the failure and answered, so the test goes on.
+    bool PressHandled(int id) {
+        const driver::Outcome outcome = Press(id);
+        if (outcome == driver::Outcome::MessageBoxShown) {
+            const HWND box = driver::WaitForMessageBox(program);
+            ADD_FAILURE() << "message box: " << testing::PrintToString(driver::MessageText(box));
+            driver::PressOk(program, box);
+        } else {
+            EXPECT_EQ(outcome, driver::Outcome::Handled) << driver::ToString(outcome);
+        }
+        return outcome == driver::Outcome::Handled;
+    }
+    bool SetRate(const std::wstring& text) { return driver::SetText(Control(IDC_RATE), text); }
+    std::wstring RateText() const { return driver::Text(Control(IDC_RATE)); }
     void ChooseRange(int index) {
         EXPECT_EQ(driver::ChooseComboItem(program, dialog, IDC_RANGE, index), driver::Outcome::Handled);
     }
-    std::wstring RateText() const { return driver::Text(driver::Control(dialog, IDC_RATE)); }
+
+    // The simulated module's report, which it rewrites at every clear.
     std::map<std::string, std::string> Report() const { return driver::ReadReport(program); }
     long long Reported(const std::string& key) const { return Number(Report(), key); }
+    // Start and Stop; the report then tells what Start asked for.
+    std::map<std::string, std::string> StartAndStop() {
+        EXPECT_EQ(Press(IDC_START), driver::Outcome::Handled);
+        EXPECT_EQ(Press(IDC_STOP), driver::Outcome::Handled);
+        return Report();
+    }
 
     // True once the plot shows CH0's mean line: a half buffer was drawn.
     bool WaitForTraces() {
-        return driver::WaitUntil([&] { return CountColour(driver::CapturePlot(dialog), kRed) > 0; });
+        return driver::WaitUntil([&] { return CountColour(driver::CapturePlot(dialog), TraceColour(0)) > 0; });
     }
+    // Captures until the plot holds what `ready` looks for, as a user waits
+    // for the traces to appear, and keeps the capture under `label`.
+    driver::Capture CaptureWhen(const std::string& label, const std::function<bool(const driver::Capture&)>& ready) {
+        driver::Capture capture;
+        driver::WaitUntil([&] {
+            capture = driver::CapturePlot(dialog);
+            return capture.width > 0 && ready(capture);
+        });
+        driver::SaveCapture(capture, label);
+        return capture;
+    }
+    // What a user sees after the plot was covered and uncovered.
+    void RepaintPlot() {
+        InvalidateRect(Control(IDC_PLOT), nullptr, FALSE);
+        driver::WaitUntilPainted(dialog);
+    }
+
     // Reads the box that is shown, checks that the main window owns it and
     // presses OK; the text, or "(no message)".
     std::wstring AnswerMessage() {
@@ -70,14 +142,4 @@ struct RunningProgram {
     }
 };
 
-// What the program holds, for before-and-after comparisons.
-struct Holdings {
-    int gdiObjects;
-    long long privateBytes;
-};
-
-inline Holdings HoldingsOf(const driver::Program& program) {
-    return Holdings{driver::GdiObjects(program), driver::PrivateBytes(program)};
-}
-
-}  // namespace reliability
+}  // namespace e2e

@@ -14,9 +14,9 @@
 
 namespace {
 
-using reliability::HoldingsOf;
-using reliability::kFastestHalfMs;
-using reliability::RunningProgram;
+using e2e::HoldingsOf;
+using e2e::kFastestHalfMs;
+using e2e::RunningProgram;
 
 constexpr int kHalvesPerRun = 3;
 // Four steady levels without noise: the module's producer then spends next
@@ -29,10 +29,6 @@ constexpr int kLongLifetimeMs = 850000;
 // Cycles before the first measurement: Wine's caches of device contexts
 // and heap blocks settle over the first acquisitions and paints.
 constexpr int kWarmUpCycles = 20;
-// Growth that is no leak: Wine's heap and DC cache still move a little.
-// A leaked sample buffer alone would be 1 MiB a cycle.
-constexpr long long kPrivateBytesSlack = 2 << 20;
-constexpr int kGdiObjectSlack = 4;
 
 // The half buffers the module has produced, from its report, which it
 // rewrites at every clear; and the wait after a Start that gives a run
@@ -60,18 +56,12 @@ struct Pace {
 };
 constexpr int kAttempts = 20;
 
-void ExpectFlat(const reliability::Holdings& before, const reliability::Holdings& after) {
-    ASSERT_GT(before.gdiObjects, 0);
-    EXPECT_LE(after.gdiObjects, before.gdiObjects + kGdiObjectSlack);
-    EXPECT_LT(after.privateBytes - before.privateBytes, kPrivateBytesSlack);
-}
-
 // Every start cleared, never an overflow, no notification after a clear, no
 // message; then the window closes and the card is released.
 void ExpectCleanEnd(RunningProgram& app, long long starts, long long clears) {
     auto report = app.Report();
-    EXPECT_EQ(reliability::Number(report, "starts"), starts);
-    EXPECT_EQ(reliability::Number(report, "clears"), clears);
+    EXPECT_EQ(e2e::Number(report, "starts"), starts);
+    EXPECT_EQ(e2e::Number(report, "clears"), clears);
     EXPECT_EQ(report["overflows"], "0");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
     EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
@@ -79,8 +69,8 @@ void ExpectCleanEnd(RunningProgram& app, long long starts, long long clears) {
     EXPECT_EQ(app.Report()["released"], "1");
 }
 
-void Print(const char* what, int count, const Pace& pace, double seconds, const reliability::Holdings& before,
-           const reliability::Holdings& after) {
+void Print(const char* what, int count, const Pace& pace, double seconds, const e2e::Holdings& before,
+           const e2e::Holdings& after) {
     std::printf("%d %s (%d more for lack of half buffers) in %.1f s, %lld half buffers; GDI objects %d "
                 "before, %d after; private bytes %lld before, %lld after\n",
                 count, what, pace.shortRuns, seconds, pace.halves, before.gdiObjects, after.gdiObjects,
@@ -96,7 +86,7 @@ TEST(StartStopCycles, AThousandCyclesLeaveGdiObjectsAndMemoryFlat) {
     ASSERT_TRUE(app.SetRate(L"2000000"));
     Pace pace;
     const ULONGLONG begin = GetTickCount64();
-    reliability::Holdings before{};
+    e2e::Holdings before{};
     for (int cycle = 0; cycle < kCycles; ++cycle) {
         SCOPED_TRACE(cycle);
         bool counted = false;
@@ -109,9 +99,9 @@ TEST(StartStopCycles, AThousandCyclesLeaveGdiObjectsAndMemoryFlat) {
         ASSERT_TRUE(counted);
         if (cycle == kWarmUpCycles - 1) before = HoldingsOf(app.program);
     }
-    const reliability::Holdings after = HoldingsOf(app.program);
+    const e2e::Holdings after = HoldingsOf(app.program);
     Print("Start/Stop cycles", kCycles, pace, SecondsSince(begin), before, after);
-    ExpectFlat(before, after);
+    e2e::ExpectNoGrowth(before, after, e2e::kWineGdiSlack);
     ExpectCleanEnd(app, kCycles + pace.shortRuns, kCycles + pace.shortRuns);
 }
 
@@ -123,7 +113,7 @@ TEST(StartStopCycles, TwoHundredStartsWhileRunningLeaveGdiObjectsAndMemoryFlat) 
     ASSERT_TRUE(app.SetRate(L"2000000"));
     Pace pace;
     const ULONGLONG begin = GetTickCount64();
-    reliability::Holdings before{};
+    e2e::Holdings before{};
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
     for (int restart = 0; restart < kRestarts; ++restart) {
         SCOPED_TRACE(restart);
@@ -144,9 +134,9 @@ TEST(StartStopCycles, TwoHundredStartsWhileRunningLeaveGdiObjectsAndMemoryFlat) 
     }
     ASSERT_TRUE(app.WaitForTraces());  // the last start runs and draws
     ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
-    const reliability::Holdings after = HoldingsOf(app.program);
+    const e2e::Holdings after = HoldingsOf(app.program);
     Print("Starts while running", kRestarts, pace, SecondsSince(begin), before, after);
-    ExpectFlat(before, after);
+    e2e::ExpectNoGrowth(before, after, e2e::kWineGdiSlack);
     // The first Start, every restart, and the Start after the count.
     const long long starts = 2 + kRestarts + pace.shortRuns;
     ExpectCleanEnd(app, starts, starts);
@@ -190,16 +180,16 @@ TEST(StartStopCycles, HundredsOfQueuedClicksAreHandledInTurnAndLeaveNothingBehin
     };
     ASSERT_TRUE(burst.Post(app.dialog, 100, 1));  // warms Wine's caches up
     ASSERT_TRUE(handled());
-    const reliability::Holdings before = HoldingsOf(app.program);
+    const e2e::Holdings before = HoldingsOf(app.program);
     const ULONGLONG begin = GetTickCount64();
     ASSERT_TRUE(burst.Post(app.dialog, 600, 2));
     ASSERT_TRUE(handled()) << app.Reported("clears") << " of " << burst.clears << " clears";
-    const reliability::Holdings after = HoldingsOf(app.program);
+    const e2e::Holdings after = HoldingsOf(app.program);
     std::printf("600 queued clicks handled in %.1f s; GDI objects %d before, %d after; private bytes %lld "
                 "before, %lld after\n",
                 SecondsSince(begin), before.gdiObjects, after.gdiObjects, before.privateBytes,
                 after.privateBytes);
-    ExpectFlat(before, after);
+    e2e::ExpectNoGrowth(before, after, e2e::kWineGdiSlack);
     EXPECT_EQ(app.Reported("starts"), burst.starts);
 
     // Still a working program.

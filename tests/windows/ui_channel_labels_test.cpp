@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/top_down_bitmap_win.h"
-#include "res/resource.h"
-#include "traces/channel_colours.h"
+#include "running_program.h"
 
 namespace {
 
 constexpr int kStartLeftInDialogUnits = 280;
-constexpr std::uint32_t kBlack = 0;
-
-std::uint32_t RgbOf(std::uint32_t colourRef) {
-    return (colourRef & 0xFF) << 16 | (colourRef & 0xFF00) | (colourRef >> 16 & 0xFF);
-}
+using e2e::kBlack;
+using e2e::TraceColour;
 
 struct Cell {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
@@ -121,7 +116,7 @@ int IndentOf(HWND dialog) {
 // The box as shown once it has painted its label.
 driver::Capture PaintedBox(HWND dialog, int channel) {
     driver::Capture box;
-    const std::uint32_t colour = RgbOf(ChannelColours[channel]);
+    const std::uint32_t colour = TraceColour(channel);
     driver::WaitUntil([&] {
         box = driver::CaptureControl(dialog, IDC_CH0 + channel);
         return std::count(box.pixels.begin(), box.pixels.end(), colour) != 0;
@@ -130,8 +125,8 @@ driver::Capture PaintedBox(HWND dialog, int channel) {
 }
 
 TEST(ChannelLabels, AreBoldInTheirChannelColourBesideTheBox) {
-    driver::Program program;
-    HWND dialog = driver::WaitForMainDialog(program);
+    e2e::RunningProgram app;
+    HWND dialog = app.dialog;
     ASSERT_NE(dialog, nullptr);
     const int indent = IndentOf(dialog);
 
@@ -147,21 +142,20 @@ TEST(ChannelLabels, AreBoldInTheirChannelColourBesideTheBox) {
         const std::uint32_t colour = ChannelColours[channel];
         const driver::Capture bold = Rendered(text, FW_BOLD, colour, label.width, label.height);
         const driver::Capture regular = Rendered(text, FW_NORMAL, colour, label.width, label.height);
-        EXPECT_NE(std::count(label.pixels.begin(), label.pixels.end(), RgbOf(colour)), 0);
+        EXPECT_NE(std::count(label.pixels.begin(), label.pixels.end(), TraceColour(channel)), 0);
         EXPECT_EQ(label.pixels, bold.pixels)
             << testing::PrintToString(driver::SaveCapture(box, "CH" + std::to_string(channel)));
         EXPECT_NE(label.pixels, regular.pixels);
     }
-    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
-    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 // The window opens with the focus on CH0, the first tab stop it can take.
 // A box shows the focus only while its window is the active one, and the
 // windows of tests running beside this one take the activation away.
 TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
-    driver::Program program;
-    HWND dialog = driver::WaitForMainDialog(program);
+    e2e::RunningProgram app;
+    HWND dialog = app.dialog;
     ASSERT_NE(dialog, nullptr);
     driver::Capture box;
     Cell cell;
@@ -184,8 +178,7 @@ TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
     EXPECT_TRUE(ColumnIsPlain(box, cell.left - 1, background));
     EXPECT_TRUE(ColumnIsPlain(box, cell.right, background));
 
-    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
-    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 // CH1 is clicked off and on again. Clicking moves the focus to it, so its

@@ -1,7 +1,8 @@
 // The main window driven as a user drives it: what it shows on opening, the
-// rate field and its spin control, the channel boxes, the range list, About
-// and closing. What the settings became is read from what the simulated
-// module was asked for at the next Start.
+// rate field's spin control, the channel boxes, the range list, About and
+// closing; the texts typed into the rate field are in bad_input_test.cpp.
+// What the settings became is read from what the simulated module was asked
+// for at the next Start.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,32 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
-#include "res/resource.h"
+#include "program_texts.h"
+#include "running_program.h"
 
 namespace {
 
-struct MainWindow {
-    driver::Program program;
-    HWND dialog = nullptr;
-
-    explicit MainWindow(const std::string& sim = {}) : program(sim) {
-        dialog = driver::WaitForMainDialog(program);
-    }
-    HWND Control(int id) const { return driver::Control(dialog, id); }
-    HWND RateField() const { return Control(IDC_RATE); }
-
-    // Start and Stop; the module's report then tells what Start asked for.
-    std::map<std::string, std::string> StartAndStop() {
-        EXPECT_EQ(driver::Click(program, dialog, IDC_START), driver::Outcome::Handled);
-        EXPECT_EQ(driver::Click(program, dialog, IDC_STOP), driver::Outcome::Handled);
-        return driver::ReadReport(program);
-    }
-    std::optional<DWORD> Close() {
-        driver::PostKey(dialog, VK_ESCAPE);
-        return driver::WaitForExit(program);
-    }
-};
+using e2e::RunningProgram;
 
 double RequestedRate(const std::map<std::string, std::string>& report) {
     auto found = report.find("requested_rate");
@@ -42,7 +23,7 @@ double RequestedRate(const std::map<std::string, std::string>& report) {
 }
 
 TEST(MainWindow, OpensWithAllChannelsTwentyThousandAndTenVolts) {
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
     EXPECT_EQ(driver::Text(window.dialog), L"Scope-alike application for USB-1210");
     for (int channel = 0; channel < 4; ++channel) {
@@ -51,7 +32,7 @@ TEST(MainWindow, OpensWithAllChannelsTwentyThousandAndTenVolts) {
         EXPECT_TRUE(driver::IsChecked(box)) << "CH" << channel;
     }
     // Written by the spin control, which puts in thousands separators.
-    EXPECT_EQ(driver::Text(window.RateField()), L"20,000");
+    EXPECT_EQ(driver::Text(window.Control(IDC_RATE)), L"20,000");
     HWND range = window.Control(IDC_RANGE);
     EXPECT_EQ(driver::ComboItems(range), (std::vector<std::wstring>{L"\u00B1 10 V", L"\u00B1 2 V"}));
     EXPECT_EQ(driver::ComboSelection(range), 0);
@@ -60,7 +41,7 @@ TEST(MainWindow, OpensWithAllChannelsTwentyThousandAndTenVolts) {
     EXPECT_EQ(report["channels"], "0,1,2,3");
     EXPECT_EQ(report["ranges"], "1,1,1,1");
     EXPECT_EQ(RequestedRate(report), 20000.0);
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 struct SpinCase {
@@ -79,9 +60,9 @@ class SpinStep : public testing::TestWithParam<SpinCase> {};
 TEST_P(SpinStep, MovesByThousandsBelowAHundredThousandAndByTenThousandsFromThere) {
     const SpinCase& row = GetParam();
     SetCursorPos(0, 0);
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
-    HWND field = window.RateField();
+    HWND field = window.Control(IDC_RATE);
     if (row.typed != nullptr) {
         ASSERT_TRUE(driver::SetText(field, row.typed));
     }
@@ -93,7 +74,7 @@ TEST_P(SpinStep, MovesByThousandsBelowAHundredThousandAndByTenThousandsFromThere
     for (const wchar_t* c = row.shown; *c != L'\0'; ++c)
         if (*c != L',') digits += *c;
     EXPECT_EQ(RequestedRate(window.StartAndStop()), std::wcstod(digits.c_str(), nullptr));
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,69 +90,38 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"UpToTheTopStops", L"1995000", {VK_UP}, L"2,000,000"}),
     [](const testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.desc); });
 
-struct TypedRateCase {
-    const char* desc;
-    const wchar_t* typed;
-    double requested;
-};
-void PrintTo(const TypedRateCase& row, std::ostream* out) { *out << row.desc; }
-
-
-class TypedRate : public testing::TestWithParam<TypedRateCase> {};
-
-TEST_P(TypedRate, IsTakenOnlyWhenItIsAValidRate) {
-    const TypedRateCase& row = GetParam();
-    MainWindow window;
-    ASSERT_NE(window.dialog, nullptr);
-    ASSERT_TRUE(driver::SetText(window.RateField(), row.typed));
-    EXPECT_EQ(driver::Text(window.RateField()), row.typed);
-    EXPECT_EQ(RequestedRate(window.StartAndStop()), row.requested);
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedRate,
-    testing::Values(TypedRateCase{"InRange", L"150000", 150000.0},
-                    TypedRateCase{"Letters", L"fast", 20000.0},
-                    TypedRateCase{"BelowTheRange", L"500", 20000.0},
-                    TypedRateCase{"AboveTheRange", L"2000001", 20000.0}),
-    [](const testing::TestParamInfo<TypedRateCase>& info) { return std::string(info.param.desc); });
-
 TEST(MainWindow, ChannelBoxesToggleTheirChannels) {
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
     for (int id : {IDC_CH0 + 1, IDC_CH0 + 3})
-        EXPECT_EQ(driver::Click(window.program, window.dialog, id), driver::Outcome::Handled);
+        EXPECT_EQ(window.Press(id), driver::Outcome::Handled);
     EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0)));
     EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0 + 1)));
     EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0 + 2)));
     EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0 + 3)));
     EXPECT_EQ(window.StartAndStop()["channels"], "0,2");
 
-    EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_CH0 + 1),
-              driver::Outcome::Handled);
+    EXPECT_EQ(window.Press(IDC_CH0 + 1), driver::Outcome::Handled);
     EXPECT_TRUE(driver::IsChecked(window.Control(IDC_CH0 + 1)));
     EXPECT_EQ(window.StartAndStop()["channels"], "0,1,2");
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(MainWindow, RangeListChoosesTheRangeOfTheNextStart) {
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
     HWND range = window.Control(IDC_RANGE);
-    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, IDC_RANGE, 1),
-              driver::Outcome::Handled);
+    window.ChooseRange(1);
     EXPECT_EQ(driver::ComboSelection(range), 1);
     EXPECT_EQ(window.StartAndStop()["ranges"], "23,23,23,23");
 
-    EXPECT_EQ(driver::ChooseComboItem(window.program, window.dialog, IDC_RANGE, 0),
-              driver::Outcome::Handled);
+    window.ChooseRange(0);
     EXPECT_EQ(window.StartAndStop()["ranges"], "1,1,1,1");
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
     ASSERT_TRUE(driver::PostSysCommand(window.dialog, IDM_ABOUT));
     HWND box = driver::WaitForMessageBox(window.program);
@@ -182,24 +132,24 @@ TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
     EXPECT_EQ(text.substr(0, lineEnd), L"Osvaro, Version 1.0");
     EXPECT_FALSE(text.substr(lineEnd + 1).empty());
     EXPECT_EQ(text.find(L'\n', lineEnd + 1), std::wstring::npos);
-    EXPECT_EQ(driver::Text(box), L"Osvaro");
+    EXPECT_EQ(driver::Text(box), texts::kMessageTitle);
     EXPECT_EQ(driver::OwnerOf(box), window.dialog);
     ASSERT_TRUE(driver::PressOk(window.program, box));
 
-    EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_CH0), driver::Outcome::Handled);
+    EXPECT_EQ(window.Press(IDC_CH0), driver::Outcome::Handled);
     EXPECT_FALSE(driver::IsChecked(window.Control(IDC_CH0)));
     EXPECT_EQ(window.StartAndStop()["channels"], "1,2,3");
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 TEST(MainWindow, OkCommandLeavesTheWindowOpen) {
-    MainWindow window;
+    RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
     EXPECT_EQ(driver::Deliver(window.program, window.dialog, WM_COMMAND, IDOK, 0),
               driver::Outcome::Handled);
     EXPECT_TRUE(driver::IsRunning(window.program));
     EXPECT_EQ(driver::FindDialog(window.program, driver::kMainTitle), window.dialog);
-    EXPECT_EQ(window.Close(), std::optional<DWORD>(0));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 struct CloseCase {
@@ -217,20 +167,20 @@ class Closing : public testing::TestWithParam<CloseCase> {};
 // after the module was stopped, and the card is released.
 TEST_P(Closing, EndsTheProgramAndReleasesTheCard) {
     const CloseCase& row = GetParam();
-    MainWindow window("callback_delay_ms=5");
+    RunningProgram window("callback_delay_ms=5");
     ASSERT_NE(window.dialog, nullptr);
     if (row.acquiring) {
         // Half buffers are arriving once the plot shows more than its
         // empty data area.
         const std::vector<std::uint32_t> idle = driver::CapturePlot(window.dialog).pixels;
-        EXPECT_EQ(driver::Click(window.program, window.dialog, IDC_START), driver::Outcome::Handled);
+        EXPECT_EQ(window.Press(IDC_START), driver::Outcome::Handled);
         EXPECT_TRUE(driver::WaitUntil(
             [&] { return driver::CapturePlot(window.dialog).pixels != idle; }));
     }
     if (row.closeBox) {
         ASSERT_TRUE(driver::PressCloseBox(window.dialog));
     } else {
-        ASSERT_TRUE(driver::PostKey(window.RateField(), VK_ESCAPE));
+        ASSERT_TRUE(driver::PostKey(window.Control(IDC_RATE), VK_ESCAPE));
     }
     EXPECT_EQ(driver::WaitForExit(window.program), std::optional<DWORD>(0));
     auto report = driver::ReadReport(window.program);

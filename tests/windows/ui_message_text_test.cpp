@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "program_texts.h"
 #include "ui/show_message.h"
 
 namespace {
@@ -29,8 +30,7 @@ TEST(MessageText, FillsTheCodeWithItsSign) {
 }
 
 TEST(MessageText, KeepsTextWithoutPlaceholdersUnchanged) {
-    EXPECT_EQ(Format(L"AI FIFO Full, the acquisition data will be interrupted"),
-              L"AI FIFO Full, the acquisition data will be interrupted");
+    EXPECT_EQ(Format(texts::kFifoFull), texts::kFifoFull);
 }
 
 TEST(MessageText, HoldsAtMost255Characters) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "program_texts.h"
 #include "res/resource.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST_P(StartupFailure, ShowsItsMessageAndEnds) {
     HWND box = driver::WaitForMessageBox(program);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(driver::MessageText(box), row.message);
-    EXPECT_EQ(driver::Text(box), L"Osvaro");
+    EXPECT_EQ(driver::Text(box), texts::kMessageTitle);
     EXPECT_EQ(driver::OwnerOf(box), nullptr);
     EXPECT_EQ(driver::FindDialog(program, driver::kMainTitle), nullptr);
     ASSERT_TRUE(driver::PressOk(program, box));
@@ -120,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                     L"UD_Device_Scan() failed, error code = -7"},
         FailureCase{"RegistrationFails", "fail=UD_Register_Card:-201",
                     L"Register_Card Error = -201"},
-        FailureCase{"NoUsb1210", "modules=4:0,2:1", L"No USB-1210 module was found."},
-        FailureCase{"NoModuleAtAll", "modules=", L"No USB-1210 module was found."},
+        FailureCase{"NoUsb1210", "modules=4:0,2:1", texts::kNoModule},
+        FailureCase{"NoModuleAtAll", "modules=", texts::kNoModule},
         // The scan fills 8 rows; a ninth module is not looked at.
         FailureCase{"Usb1210BeyondTheEighthRow", "modules=4:0,4:1,4:2,4:3,4:4,4:5,4:6,4:7,8:8",
-                    L"No USB-1210 module was found."}),
+                    texts::kNoModule}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.desc); });
 
 }  // namespace

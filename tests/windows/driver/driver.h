@@ -74,7 +74,8 @@ long long PrivateBytes(const Program& program);
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs);
 
 // Visible dialog windows (class #32770) of the program. The waits return a
-// dialog once it has painted itself, ready for the user.
+// dialog once it has painted itself, ready for the user; the main dialog
+// also once it has handled what it queued for itself while opening.
 HWND FindDialog(const Program& program, const std::wstring& title);
 HWND WaitForDialog(const Program& program, const std::wstring& title, int timeoutMs = kWaitMs);
 HWND WaitForMainDialog(const Program& program, int timeoutMs = kWaitMs);

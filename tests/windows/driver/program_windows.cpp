@@ -73,8 +73,15 @@ bool WaitUntilPainted(const Program& program, int timeoutMs) {
   return true;
 }
 
+// The main window takes its first range from a command that it posts to
+// itself while it opens; a click, which is sent, would overtake that command.
+// The program is idle for the first time once its dialog's loop has run the
+// queue dry, so the command has been handled by then. (After a card dialog,
+// the program was idle before: there the paint alone has to do.)
 HWND WaitForMainDialog(const Program& program, int timeoutMs) {
-  return WaitForDialog(program, kMainTitle, timeoutMs);
+  HWND dialog = WaitForDialog(program, kMainTitle, timeoutMs);
+  if (dialog != nullptr) WaitForInputIdle(program.process, static_cast<DWORD>(timeoutMs));
+  return dialog;
 }
 
 HWND WaitForCardDialog(const Program& program, int timeoutMs) {
