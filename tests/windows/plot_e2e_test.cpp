@@ -9,26 +9,18 @@
 #include <cstdint>
 #include <string>
 
-#include "plot/gdi_holders_win.h"
 #include "plot/plot_layout.h"
 #include "running_program.h"
 
 namespace {
 
+using e2e::ButtonFace;
 using e2e::kBlack;
 using e2e::RunningProgram;
 using e2e::TraceColour;
 
-std::uint32_t ButtonFace() {
-    const COLORREF c = GetSysColor(COLOR_BTNFACE);
-    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
-}
-
 // The program lays its plot out for the screen's DPI.
-PlotLayout ScreenLayout() {
-    const WindowDc screen(nullptr);
-    return PlotLayoutFor(GetDeviceCaps(screen.dc, LOGPIXELSY));
-}
+PlotLayout ScreenLayout() { return PlotLayoutFor(e2e::ScreenDpi()); }
 
 PixelRect DataAreaOfCapture(const driver::Capture& capture) {
     return DataAreaOf(capture.width, capture.height, ScreenLayout());

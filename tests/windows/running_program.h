@@ -13,6 +13,7 @@
 #include <string>
 
 #include "driver.h"
+#include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
 
@@ -21,6 +22,14 @@ namespace e2e {
 // A physical channel's trace colour as a capture shows it, 0x00RRGGBB.
 constexpr std::uint32_t TraceColour(int channel) { return ArgbOf(ChannelColours[channel], 0); }
 constexpr std::uint32_t kBlack = 0x000000;
+// The margins' colour, the button face, as a capture shows it.
+inline std::uint32_t ButtonFace() { return ArgbOf(GetSysColor(COLOR_BTNFACE), 0); }
+
+// The screen's DPI, for which the program lays out its plot.
+inline int ScreenDpi() {
+    const WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.dc, LOGPIXELSY);
+}
 
 // One half buffer at 2,000,000 samples per second: 65,536 scans.
 constexpr int kFastestHalfMs = 33;

@@ -185,8 +185,8 @@ TEST(ChannelLabels, TheFocusedLabelIsFramedOnePixelOutsideItsText) {
 // label is compared within the black cell, inside the focus frame, and the
 // box up to its own edge.
 TEST(ChannelLabels, TheBoxLeftOfTheLabelShowsTheTick) {
-    driver::Program program;
-    HWND dialog = driver::WaitForMainDialog(program);
+    e2e::RunningProgram app;
+    HWND dialog = app.dialog;
     ASSERT_NE(dialog, nullptr);
     const int channel = 1;
     const driver::Capture ticked = PaintedBox(dialog, channel);
@@ -201,7 +201,7 @@ TEST(ChannelLabels, TheBoxLeftOfTheLabelShowsTheTick) {
         << testing::PrintToString(driver::SaveCapture(ticked, "ticked"));
 
     const auto clickedTo = [&](bool tick, driver::Capture& box) {
-        EXPECT_EQ(driver::Click(program, dialog, IDC_CH0 + channel), driver::Outcome::Handled);
+        EXPECT_EQ(app.Press(IDC_CH0 + channel), driver::Outcome::Handled);
         EXPECT_EQ(driver::IsChecked(driver::Control(dialog, IDC_CH0 + channel)), tick);
         return driver::WaitUntil([&] {
             box = PaintedBox(dialog, channel);
@@ -218,8 +218,7 @@ TEST(ChannelLabels, TheBoxLeftOfTheLabelShowsTheTick) {
         << testing::PrintToString(driver::SaveCapture(tickedAgain, "ticked-again"));
     EXPECT_EQ(Crop(tickedAgain, BlackCell(tickedAgain)).pixels, Crop(ticked, tickedCell).pixels);
 
-    ASSERT_TRUE(driver::PostKey(dialog, VK_ESCAPE));
-    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 }  // namespace

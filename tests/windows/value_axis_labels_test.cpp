@@ -23,24 +23,17 @@ struct Screen {
 const Screen kScreens[] = {{96, 613, 284}, {144, 963, 405}, {192, 1226, 568}};
 
 struct ScreenFont {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font;
-    HGDIOBJ previous;
+    MemoryDc memory{nullptr};
+    GdiObject<HFONT> font;
+    Selection selection;
     explicit ScreenFont(int dpi)
         : font(CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
                            0, L"Arial")),
-          previous(SelectObject(dc, font)) {}
-    ~ScreenFont() {
-        SelectObject(dc, previous);
-        DeleteObject(font);
-        DeleteDC(dc);
-    }
-    ScreenFont(const ScreenFont&) = delete;
-    ScreenFont& operator=(const ScreenFont&) = delete;
+          selection(memory.dc, font.handle) {}
 
     int WidthOf(const AxisLabel& label) const {
         SIZE size = {};
-        GetTextExtentPoint32W(dc, label.text, label.count, &size);
+        GetTextExtentPoint32W(memory.dc, label.text, label.count, &size);
         return size.cx;
     }
 };
@@ -75,19 +68,9 @@ TEST(ValueAxisLabels, FitBetweenTheControlsLeftEdgeAndTheTicksAtEveryAxisEnd) {
     }
 }
 
-using reliability::RunningProgram;
-
-std::uint32_t ButtonFace() {
-    const COLORREF c = GetSysColor(COLOR_BTNFACE);
-    return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
-}
-
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
+using e2e::ButtonFace;
+using e2e::RunningProgram;
+using e2e::ScreenDpi;
 
 // Pixels other than the button face in the columns from left up to right.
 int MarkedInColumns(const driver::Capture& capture, int left, int right, int top, int bottom) {
@@ -102,7 +85,6 @@ int MarkedInColumns(const driver::Capture& capture, int left, int right, int top
 TEST(ValueAxisOnScreen, SilentInputsLabelsLeaveTheControlsFirstColumnsAlone) {
     RunningProgram app("ch0=dc,0,0,0,0; ch1=dc,0,0,0,0; ch2=dc,0,0,0,0; ch3=dc,0,0,0,0");
     ASSERT_NE(app.dialog, nullptr);
-    app.ChooseRange(0);
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
     const PlotLayout layout = PlotLayoutFor(ScreenDpi());
     driver::Capture capture;
@@ -132,7 +114,6 @@ TEST(ValueAxisOnScreen, SilentInputsLabelsLeaveTheControlsFirstColumnsAlone) {
 TEST(ValueAxisOnScreen, NoAxesBeforeTheFirstHalfBufferOfARun) {
     RunningProgram app("stop_after=0");
     ASSERT_NE(app.dialog, nullptr);
-    app.ChooseRange(0);
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
     ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 1; }));
     // Choosing the range repaints the whole control, margins included.
