@@ -22,7 +22,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "acquisition/sample_source.h"
+#include "acquisition/channel_reader.h"
 #include "median_reporter.h"
 
 namespace {
@@ -93,7 +93,7 @@ Acquisition& TwentyKilosamples() {
 }
 
 // The samples are already in place: the device's copy is not ours to time.
-void NoTransfer(AppState&) {}
+I16 DASK_CALL NoTransfer(U16, I16*) { return 0; }
 
 void CountAllocations(benchmark::State& bench, std::uint64_t before) {
     bench.counters["allocs/half"] = benchmark::Counter(
@@ -105,10 +105,10 @@ void CountAllocations(benchmark::State& bench, std::uint64_t before) {
 void Process(benchmark::State& bench, Acquisition& acquisition) {
     AppState& state = *acquisition.state;
     bool whole = false;
-    ProcessIfOpen(state, NoTransfer, whole);  // makes the arrays once
+    HandleHalfBuffer(state, NoTransfer, whole);  // makes the arrays once
     const std::uint64_t before = allocations.load();
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(ProcessIfOpen(state, NoTransfer, whole));
+        benchmark::DoNotOptimize(HandleHalfBuffer(state, NoTransfer, whole));
         benchmark::ClobberMemory();
     }
     CountAllocations(bench, before);
@@ -178,7 +178,7 @@ void Publishing(benchmark::State& bench) {
     AppState& state = *Shared().state;
     // With the points of a half buffer, whichever benchmark ran before.
     bool whole = false;
-    ProcessIfOpen(state, NoTransfer, whole);
+    HandleHalfBuffer(state, NoTransfer, whole);
     for (auto _ : bench) {
         PublishFrame(state);
         benchmark::ClobberMemory();

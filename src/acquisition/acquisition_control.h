@@ -7,16 +7,22 @@
 #include "platform_handles.h"
 
 // Configures the module, plans, prepares the traces and starts the
-// continuous read. A start while one runs first stops it, as Stop does.
+// continuous read; returns whether the acquisition runs. A start while one
+// runs first stops it, as Stop does.
 bool StartAcquisition(WindowHandle dialog);
 
 // Stops the device and frees what Start made; harmless when idle.
 void StopAcquisition();
 
-// Timer 1: polls the device's status while an acquisition runs.
-void PollAcquisitionStatus(WindowHandle dialog);
+// What the status poll found. A run that ended, or whose FIFO overflowed,
+// has been cleared on the device; the caller stops polling and shows it.
+enum class RunStatus { Running, Ended, FifoOverflow };
 
-// Registered with the device library; runs on the library's thread.
+// The dialog's status poll while an acquisition runs.
+RunStatus PollAcquisitionStatus();
+
+// Registered with the device library; runs on the library's thread. The
+// body is HandleHalfBuffer (half_buffer.h), then the repaint request.
 void DASK_CALL OnHalfBuffer();
 
 // The one repaint request: the whole plot control, or its data area only.

@@ -8,6 +8,7 @@
 #include "acquisition/app_state.h"
 #include "acquisition/device_library.h"
 #include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "res/resource.h"
@@ -15,10 +16,6 @@
 #include "ui/show_message.h"
 
 namespace {
-
-// An overflow or the end of a run is shown within a tenth of a second; the
-// check itself costs next to nothing.
-constexpr UINT kStatusPollMs = 100;
 
 // The library's codes that the program passes unchanged.
 constexpr U16 kAllChannelsConfig = 4;
@@ -29,19 +26,6 @@ constexpr BOOLEAN kDoubleBufferOn = 1;
 constexpr U16 kCallbackAdd = 1;
 constexpr U16 kEventHalfBuffer = 1;
 constexpr U16 kAsynchronous = 2;
-
-// Dialog thread only: the window whose timer 1 polls the running acquisition.
-HWND pollOwner = nullptr;
-
-void StartStatusPoll(HWND dialog) {
-    SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
-    pollOwner = dialog;
-}
-
-void StopStatusPoll() {
-    if (pollOwner != nullptr) KillTimer(pollOwner, ID_STATUS_TIMER);
-    pollOwner = nullptr;
-}
 
 // Steps that leave the program's state untouched when they fail.
 bool ConfigureInput(HWND dialog) {
@@ -72,8 +56,6 @@ void ReleaseEverything() {
     for (int i = 0; i < appState.block.channelCount; ++i) appState.traces[i].ReleaseDrawingObjects();
     ReleaseAcquisition(appState);
 }
-
-void TransferHalf(AppState& state) { UD_AI_AsyncDblBufferTransfer(state.card, state.block.data); }
 
 }  // namespace
 
@@ -112,12 +94,10 @@ bool StartAcquisition(HWND dialog) {
         ReleaseEverything();
         return false;
     }
-    StartStatusPoll(dialog);
     return true;
 }
 
 void StopAcquisition() {
-    StopStatusPoll();
     // Closed before the library is asked to stop, holding no lock while it
     // stops: a notification in progress finishes, later ones do nothing.
     CloseGate(appState.exchange);
@@ -126,24 +106,24 @@ void StopAcquisition() {
     ReleaseEverything();
 }
 
-void PollAcquisitionStatus(HWND dialog) {
+RunStatus PollAcquisitionStatus() {
     BOOLEAN stopped = 0;
     U32 count = 0;
     const I16 status = UD_AI_AsyncCheck(appState.card, &stopped, &count);
     if (status == 0 && stopped) {
-        StopStatusPoll();
         UD_AI_AsyncClear(appState.card, &count);
-        InvalidatePlot(false);
-    } else if (status == kErrorFifoOverflow) {
-        StopStatusPoll();
-        UD_AI_AsyncClear(appState.card, &count);
-        ShowMessage(dialog, IDS_FIFO_FULL, MB_OK);
+        return RunStatus::Ended;
     }
+    if (status == kErrorFifoOverflow) {
+        UD_AI_AsyncClear(appState.card, &count);
+        return RunStatus::FifoOverflow;
+    }
+    return RunStatus::Running;
 }
 
 void DASK_CALL OnHalfBuffer() {
     bool whole = false;
-    if (ProcessIfOpen(appState, TransferHalf, whole)) InvalidatePlot(whole);
+    if (HandleHalfBuffer(appState, UD_AI_AsyncDblBufferTransfer, whole)) InvalidatePlot(whole);
 }
 
 void InvalidatePlot(bool whole) {

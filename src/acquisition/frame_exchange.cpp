@@ -3,7 +3,6 @@
 #include <new>
 
 #include "acquisition/app_state.h"
-#include "acquisition/half_buffer.h"
 
 namespace {
 
@@ -23,10 +22,11 @@ void CopyPoints(const ChannelTrace& from, ChannelTrace& to) {
     to.columns = from.columns;
 }
 
+// The copy maps through the frame's own map, a copy of the axis's.
 void CopyAxis(const Axis& from, LinearMap& toMap, Axis& to) {
     to.value = from.value;
     to.pixel = from.pixel;
-    if (const auto* map = dynamic_cast<const LinearMap*>(from.map)) toMap = *map;
+    if (from.map) toMap = *from.map;
     to.map = &toMap;
 }
 
@@ -61,13 +61,4 @@ void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
     std::lock_guard<std::mutex> hold(exchange.frameLock);
     const PlotFrame& from = exchange.published;
     CopyFrame(from.xAxis, from.yAxis, from.traces, from.measurements, into);
-}
-
-bool ProcessIfOpen(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
-    std::lock_guard<std::mutex> hold(state.exchange.processingLock);
-    if (!state.exchange.open) return false;
-    transfer(state);
-    wholePlot = ProcessHalfBuffer(state);
-    PublishFrame(state);
-    return true;
 }

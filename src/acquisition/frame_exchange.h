@@ -2,13 +2,16 @@
 //
 // Ownership:
 //   - The dialog thread owns the settings, the plan, the sample buffer, the
-//     readers and the drawing objects. Start and Stop change them only while
-//     the gate is closed.
+//     readers and the drawing objects; Start and Stop change them only while
+//     the gate is closed. It also owns the status poll's timer and the
+//     paint's record (plot/paint_plot.h).
 //   - While the gate is open, the thread that delivers half buffers owns
 //     block.data, block.rawRange, both axes, the traces' point arrays and
 //     column values, and the measurements.
-//     It processes a half buffer holding processingLock, so closing the
-//     gate (which takes that lock) waits for a half buffer in progress and
+//     Its notification (HandleHalfBuffer in acquisition/half_buffer.cpp)
+//     holds the gate (GateHold: processingLock) through the transfer, the
+//     processing and the publishing of a half buffer, so closing the gate
+//     (which takes that lock) waits for a half buffer in progress and
 //     makes every later notification return at once without touching
 //     anything. Stop closes the gate before it asks the library to stop,
 //     and holds no lock while it asks, so a notification that is waiting
@@ -16,12 +19,12 @@
 //     on us.
 //   - Painting never reads what the processing owns. At the end of each half
 //     buffer the processing copies the axes, point arrays, column values
-//     and measurements into
-//     `published` under frameLock; a paint copies `published` into a frame
-//     of its own under the same lock and draws from that copy. Neither side
-//     holds frameLock for longer than that copy, so a slow paint never blocks
-//     the device thread, and a paint always sees the points of one half
-//     buffer together with the axes they were mapped with.
+//     and measurements into `published` under frameLock; a paint copies
+//     `published` into the frame of its record under the same lock and
+//     draws from that copy. Neither side holds frameLock for longer than
+//     that copy, so a slow paint never blocks the device thread, and a
+//     paint always sees the points of one half buffer together with the
+//     axes they were mapped with.
 // Lock order: processingLock before frameLock.
 #pragma once
 
@@ -72,8 +75,10 @@ void PublishFrame(AppState& state);
 // Dialog thread: a consistent copy of the published frame for one paint.
 void TakeFrame(FrameExchange& exchange, PlotFrame& into);
 
-// Device thread, one whole notification: while the gate is open, runs
-// transfer (which fills block.data), processes the half buffer and publishes
-// it. Returns whether it did; wholePlot then tells whether an axis changed.
-using HalfBufferTransfer = void (*)(AppState& state);
-bool ProcessIfOpen(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);
+// Device thread, for one notification (half_buffer.h): holds the gate, and
+// tells whether it is open. While one is held, closing the gate waits.
+struct GateHold {
+    explicit GateHold(FrameExchange& exchange) : hold(exchange.processingLock), open(exchange.open) {}
+    const std::lock_guard<std::mutex> hold;
+    const bool open;
+};

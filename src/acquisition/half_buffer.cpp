@@ -1,6 +1,19 @@
 #include "acquisition/half_buffer.h"
 
 #include "acquisition/app_state.h"
+#include "acquisition/frame_exchange.h"
+
+bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
+    // Held to the end: Stop's closing of the gate waits for this half buffer.
+    const GateHold gate(state.exchange);
+    if (!gate.open) return false;
+    // The result is not examined: the processing goes on with whatever the
+    // buffer holds.
+    transfer(state.card, state.block.data);
+    wholePlot = ProcessHalfBuffer(state);
+    PublishFrame(state);
+    return true;
+}
 
 bool ProcessPicture(AppState& state) {
     SampleBlock& block = state.block;

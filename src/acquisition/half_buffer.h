@@ -1,13 +1,27 @@
-// The processing of one half buffer: raw ranges, axes, traces and each
-// channel's measurements.
+// The device library's notification that one half of its double buffer is
+// full, from the gate to the published frame: the processing of one half
+// buffer (raw ranges, axes, traces and each channel's measurements) between
+// the transfer and the publishing.
 #pragma once
+
+#include "acquisition/device_library.h"
 
 struct AppState;
 
+// The device library's copy of the full half into the sample buffer
+// (UD_AI_AsyncDblBufferTransfer), given as a parameter so that the core
+// builds and is tested without the library.
+using HalfBufferTransfer = I16(DASK_CALL*)(U16 card, I16* buffer);
+
+// One whole notification, on the device library's thread: while the gate
+// (frame_exchange.h) is open, transfers the half buffer into block.data,
+// processes it and publishes the frame. Returns whether it did; wholePlot
+// then tells whether an axis changed, that is whether the whole plot
+// control must be repainted.
+bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);
+
 // Steps after the transfer: the picture's steps, then every list entry's
-// measurements of the whole half buffer. Returns whether an axis changed,
-// that is whether the whole plot control must be repainted. Runs on the
-// device library's thread.
+// measurements of the whole half buffer. Returns whether an axis changed.
 bool ProcessHalfBuffer(AppState& state);
 
 // The picture's steps alone: raw ranges, time axis, value axis, every

@@ -5,7 +5,7 @@
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/plan.h"
-#include "acquisition/sample_source.h"
+#include "acquisition/channel_reader.h"
 
 bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     SampleBlock& block = state.block;

@@ -12,7 +12,9 @@ struct PlotLayout;
 struct Axis {
     Range value;
     Range pixel;
-    Mapping* map;  // not owned; the main dialog creates one per axis
+    // Not owned; the main dialog creates one per axis. A LinearMap by type, so
+    // that a copy of the axis (the published frame) carries the map itself.
+    LinearMap* map;
 
     void UpdateMap();
     double Map(float v) const { return map->Forward(v); }

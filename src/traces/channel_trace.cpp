@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <new>
 
-#include "acquisition/sample_source.h"
 #include "scaling/range.h"
+#include "traces/sample_source.h"
 
 namespace {
 
@@ -114,8 +114,15 @@ struct FourColumns {
     }
 };
 
-// Source is ChannelReader (final, so Get inlines) when the trace's reader is
-// one, and the SampleSource interface otherwise; both give the same values.
+// The counts that a reader hands over, read in place: each sample as the
+// reader's Get gives it, without a call per sample.
+struct CountsInPlace {
+    SampleCounts counts;
+    float Get(std::int32_t row) const { return static_cast<float>(counts.first[row * counts.stride] * counts.voltsPerCount); }
+};
+
+// Source is CountsInPlace when the trace's reader hands its counts, and the
+// SampleSource interface otherwise; both give the same values.
 template <typename Source>
 void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation) {
     constexpr int kTogether = 4;
@@ -154,8 +161,9 @@ void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
         return;
     }
 
-    if (const auto* channel = dynamic_cast<const ChannelReader*>(reader)) {
-        Condense(*this, *channel, decimation);
+    SampleCounts counts;
+    if (reader->HandCounts(counts)) {
+        Condense(*this, CountsInPlace{counts}, decimation);
     } else {
         Condense(*this, *reader, decimation);
     }

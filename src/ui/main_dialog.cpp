@@ -28,6 +28,9 @@ constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRAC
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 2000000;
+// An overflow or the end of a run is shown within a tenth of a second; the
+// check itself costs next to nothing.
+constexpr UINT kStatusPollMs = 100;
 
 // The axes' maps outlive every acquisition; the dialog opens once a run and
 // starts them afresh.
@@ -130,6 +133,18 @@ void TakeOverRange(HWND list) {
     InvalidatePlot(true);  // the value axis's labels may change with the range
 }
 
+// The status poll runs exactly while an acquisition does. A start stops any
+// run before it, and its message boxes must not poll the stopped card.
+void OnStart(HWND dialog) {
+    KillTimer(dialog, ID_STATUS_TIMER);
+    if (StartAcquisition(dialog)) SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
+}
+
+void OnStop(HWND dialog) {
+    KillTimer(dialog, ID_STATUS_TIMER);
+    StopAcquisition();
+}
+
 // ---- Message handlers ----
 
 // Builds the window's contents; TRUE lets the dialog manager set the focus.
@@ -164,10 +179,10 @@ void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
             TakeOverRange(reinterpret_cast<HWND>(control));
             break;
         case IDC_START:
-            StartAcquisition(dialog);
+            OnStart(dialog);
             break;
         case IDC_STOP:
-            StopAcquisition();
+            OnStop(dialog);
             break;
         default:
             break;
@@ -214,15 +229,25 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 #endif
 }
 
+// The poll stops before a message box opens: its modal loop would go on
+// dispatching the timer.
 void OnTimer(HWND dialog, WPARAM timer) {
-    if (timer == ID_STATUS_TIMER) PollAcquisitionStatus(dialog);
+    if (timer != ID_STATUS_TIMER) return;
+    const RunStatus status = PollAcquisitionStatus();
+    if (status == RunStatus::Running) return;
+    KillTimer(dialog, ID_STATUS_TIMER);
+    if (status == RunStatus::FifoOverflow) {
+        ShowMessage(dialog, IDS_FIFO_FULL, MB_OK);
+    } else {
+        InvalidatePlot(false);
+    }
 }
 
 void OnDestroy(HWND dialog) {
     // Stop first: the device library must not call back into what the
     // teardown and the release of the card take away.
-    if (appState.block.channelCount > 0) StopAcquisition();
     KillTimer(dialog, ID_STATUS_TIMER);
+    if (appState.block.channelCount > 0) StopAcquisition();
     DeleteObject(appState.boldFont);
     appState.boldFont = nullptr;
     Gdiplus::GdiplusShutdown(appState.gdiplusToken);

@@ -23,6 +23,7 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/axis_layout.h"
@@ -66,12 +67,14 @@ Input Decode(const std::uint8_t* data, std::size_t size) {
 }
 
 // The current sample source for the transfer, which takes no arguments but
-// the state: the input's samples from a starting index on, over and over.
+// the card and the buffer: the input's samples from a starting index on,
+// over and over, into the block of the record being fuzzed.
 const Input* current = nullptr;
+const AppState* delivering = nullptr;
 std::size_t firstSample = 0;
 
-void Transfer(AppState& state) {
-    SampleBlock& b = state.block;
+I16 DASK_CALL Transfer(U16, I16* buffer) {
+    const SampleBlock& b = delivering->block;
     const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
     for (std::size_t i = 0; i < count; ++i) {
         std::int16_t v = 0;
@@ -79,8 +82,9 @@ void Transfer(AppState& state) {
             const std::size_t at = (firstSample + i) % current->sampleCount;
             v = Take<std::int16_t>(current->samples + 2 * at);
         }
-        b.data[i] = v;
+        buffer[i] = v;
     }
+    return 0;
 }
 
 [[noreturn]] void Fail(const char* what, double a = 0, double b = 0) {
@@ -181,13 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpenGate(state->exchange);
 
     current = &in;
+    delivering = state.get();
     PlotFrame frame;
     for (int half = 0; half < 2; ++half) {
         // The second half buffer starts one sample on, so each entry sees
         // its neighbour's samples and the axes may grow or shrink.
         firstSample = static_cast<std::size_t>(half);
         bool whole = false;
-        if (!ProcessIfOpen(*state, Transfer, whole)) Fail("the open gate refused a half buffer");
+        if (!HandleHalfBuffer(*state, Transfer, whole)) Fail("the open gate refused a half buffer");
         if (half == 0 && !whole) Fail("the first half buffer kept the axes");
         TakeFrame(state->exchange, frame);
         CheckFrame(frame, *state);

@@ -20,6 +20,7 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 
@@ -92,19 +93,23 @@ struct Acquisition {
     // A half buffer of a ramp that differs from entry to entry.
     bool Deliver() {
         bool whole = false;
-        return ProcessIfOpen(*state, Ramp, whole);
+        delivering = state.get();
+        return HandleHalfBuffer(*state, Ramp, whole);
     }
     void Stop() {
         CloseGate(state->exchange);
         ReleaseAcquisition(*state);
     }
 
-    static void Ramp(AppState& s) {
-        const SampleBlock& b = s.block;
+    static I16 DASK_CALL Ramp(U16, I16* buffer) {
+        const SampleBlock& b = delivering->block;
         for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
-            s.block.data[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+            buffer[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
         }
+        return 0;
     }
+    static I16 DASK_CALL NoTransfer(U16, I16*) { return 0; }
+    static inline const AppState* delivering = nullptr;  // the record Ramp fills
 
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     LinearMap xMap{1.0f, 0.0f};
@@ -176,7 +181,7 @@ TEST(StartAllocations, TheSampleBufferHoldsSilenceUntilTheFirstTransfer) {
     EXPECT_EQ(0, loud);
 
     bool whole = false;
-    ASSERT_TRUE(ProcessIfOpen(*a.state, [](AppState&) {}, whole));
+    ASSERT_TRUE(HandleHalfBuffer(*a.state, Acquisition::NoTransfer, whole));
     EXPECT_EQ(0.002f, a.state->yAxis.value.hi);
     for (int i = 0; i < b.channelCount; ++i) {
         EXPECT_EQ(0, b.rawRange[i].lo);

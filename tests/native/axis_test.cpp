@@ -10,22 +10,14 @@ namespace {
 
 const PixelRect kPlotRect{44, 8, 400, 300};
 
-// Counts refits and passes them on to a real map.
-class CountingMap final : public Mapping {
-public:
-    void Fit(float srcLo, float srcHi, float dstLo, float dstHi) override {
-        ++fits;
-        inner.Fit(srcLo, srcHi, dstLo, dstHi);
-    }
-    double Forward(float x) const override { return inner.Forward(x); }
-    double Inverse(float y) const override { return inner.Inverse(y); }
-
-    LinearMap inner{1.0f, 0.0f};
-    int fits = 0;
-};
+// A map whose fit no range can produce: it stays only while nothing
+// refits the map.
+constexpr float kUnfitted = 12345.0f;
+void MarkUnfitted(LinearMap& map) { map = LinearMap{kUnfitted, kUnfitted}; }
+bool Refitted(const LinearMap& map) { return map.factor != kUnfitted || map.offset != kUnfitted; }
 
 TEST(AxisTest, TimeAxisFollowsDataAreaAndColumns) {
-    CountingMap map;
+    LinearMap map{1.0f, 0.0f};
     Axis x{};
     x.map = &map;
 
@@ -36,18 +28,18 @@ TEST(AxisTest, TimeAxisFollowsDataAreaAndColumns) {
     EXPECT_EQ(1791.0f, x.value.hi);
     EXPECT_EQ(44.0, x.Map(0));
     EXPECT_EQ(399.0, x.Map(1791));
-    EXPECT_EQ(1, map.fits);
 
+    MarkUnfitted(map);
     EXPECT_FALSE(x.Update(kPlotRect, 1792));
-    EXPECT_EQ(1, map.fits) << "no refit without a change";
+    EXPECT_FALSE(Refitted(map)) << "no refit without a change";
 
     EXPECT_TRUE(x.Update(kPlotRect, 1024));
-    EXPECT_EQ(2, map.fits);
+    EXPECT_TRUE(Refitted(map));
     EXPECT_EQ(399.0, x.Map(1023));
 }
 
 TEST(AxisTest, ValueAxisMapsItsRangeOntoTheDataAreaRows) {
-    CountingMap map;
+    LinearMap map{1.0f, 0.0f};
     Axis y{};
     y.map = &map;
     const float vpc[] = {VoltsPerCountFor(kRangeBipolar2V)};
@@ -59,17 +51,18 @@ TEST(AxisTest, ValueAxisMapsItsRangeOntoTheDataAreaRows) {
     EXPECT_EQ(8.0f, y.pixel.hi);
     EXPECT_EQ(-2.0f, y.value.lo);
     EXPECT_EQ(2.0f, y.value.hi);
-    EXPECT_EQ(-72.75f, map.inner.factor);
-    EXPECT_EQ(153.5f, map.inner.offset);
+    EXPECT_EQ(-72.75f, map.factor);
+    EXPECT_EQ(153.5f, map.offset);
     EXPECT_EQ(8.0, y.Map(2));
     EXPECT_EQ(153.5, y.Map(0));
     EXPECT_EQ(299.0, y.Map(-2));
 
+    MarkUnfitted(map);
     EXPECT_FALSE(y.Autoscale(kPlotRect, 1, twoVolts, vpc));
-    EXPECT_EQ(1, map.fits);
+    EXPECT_FALSE(Refitted(map)) << "no refit without a change";
     EXPECT_TRUE(y.Autoscale(kPlotRect, 1, pointFourVolts, vpc));
     EXPECT_EQ(0.5f, y.value.hi);
-    EXPECT_EQ(2, map.fits);
+    EXPECT_TRUE(Refitted(map));
 }
 
 TEST(AxisTest, AutoscaleTable) {

@@ -8,7 +8,7 @@
 
 #include "acquisition/device_library.h"
 #include "acquisition/plan.h"
-#include "acquisition/sample_source.h"
+#include "acquisition/channel_reader.h"
 #include "identity_trace.h"
 #include "traces/channel_colours.h"
 #include "traces/channel_trace.h"

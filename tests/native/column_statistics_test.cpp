@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "acquisition/sample_source.h"
 #include "identity_trace.h"
 #include "traces/channel_trace.h"
+#include "traces/sample_source.h"
 
 namespace {
 

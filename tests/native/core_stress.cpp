@@ -16,6 +16,7 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 
@@ -41,16 +42,19 @@ constexpr double kRates[] = {1000, 20000, 20480, 100000, 500000, 2000000};
 const float kVoltsPerCount = VoltsPerCountFor(kRangeBipolar10V);
 
 std::atomic<std::uint64_t> transfers{0};
+// The record whose block the transfer fills; set before the device thread runs.
+const AppState* delivering = nullptr;
 
-void FillWithTheNextLevel(AppState& state) {
+I16 DASK_CALL FillWithTheNextLevel(U16, I16* buffer) {
     const std::uint64_t n = transfers.fetch_add(1, std::memory_order_relaxed);
     const std::int16_t counts = kLevels[n % std::size(kLevels)].counts;
-    SampleBlock& b = state.block;
+    const SampleBlock& b = delivering->block;
     for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
         for (int j = 0; j < b.channelCount; ++j) {
-            b.data[s * b.channelCount + j] = static_cast<std::int16_t>(j % 2 ? -counts : counts);
+            buffer[s * b.channelCount + j] = static_cast<std::int16_t>(j % 2 ? -counts : counts);
         }
     }
+    return 0;
 }
 
 struct Findings {
@@ -118,6 +122,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     const PixelRect plotRect{44, 8, 490, 276};
     state->plotRect = plotRect;
     state->rangeCode = kRangeBipolar10V;
+    delivering = state.get();
 
     std::atomic<bool> done{false};
     Findings findings;
@@ -126,7 +131,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     std::thread device([&] {
         bool whole = false;
         while (!done.load()) {
-            if (ProcessIfOpen(*state, FillWithTheNextLevel, whole)) ++processed;
+            if (HandleHalfBuffer(*state, FillWithTheNextLevel, whole)) ++processed;
             // A real module leaves time between half buffers; without it
             // the gate's mutex could starve the stopping thread.
             std::this_thread::yield();

@@ -12,7 +12,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "acquisition/sample_source.h"
+#include "traces/sample_source.h"
 
 namespace {
 
@@ -190,7 +190,10 @@ TEST(PreparationTest, ANewRunsValueAxisHasNoRangeUntilItsFirstHalfBuffer) {
 }
 
 int transfers = 0;
-void CountTransfer(AppState&) { ++transfers; }
+I16 DASK_CALL CountTransfer(U16, I16*) {
+    ++transfers;
+    return 0;
+}
 
 TEST(FrameExchangeTest, OnlyAnOpenGateLetsAHalfBufferThrough) {
     Acquisition a;
@@ -200,21 +203,21 @@ TEST(FrameExchangeTest, OnlyAnOpenGateLetsAHalfBufferThrough) {
     transfers = 0;
     bool whole = false;
 
-    EXPECT_FALSE(ProcessIfOpen(st, CountTransfer, whole)) << "closed until Start opens it";
+    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "closed until Start opens it";
     EXPECT_EQ(0, transfers);
     EXPECT_TRUE(st.traces[0].meanPoints.empty());
 
     OpenGate(st.exchange);
-    EXPECT_TRUE(ProcessIfOpen(st, CountTransfer, whole));
+    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
     EXPECT_TRUE(whole);
-    EXPECT_TRUE(ProcessIfOpen(st, CountTransfer, whole));
+    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
     EXPECT_FALSE(whole);
     EXPECT_EQ(2, transfers);
 
     CloseGate(st.exchange);
     const std::vector<PointF> before = st.traces[0].meanPoints;
     a.Fill([](std::int32_t, int) -> std::int16_t { return -20000; });
-    EXPECT_FALSE(ProcessIfOpen(st, CountTransfer, whole)) << "a notification after Stop does nothing";
+    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "a notification after Stop does nothing";
     EXPECT_EQ(2, transfers);
     EXPECT_EQ(0.05f, st.yAxis.value.hi);
     EXPECT_EQ(before.size(), st.traces[0].meanPoints.size());
@@ -228,7 +231,7 @@ TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     OpenGate(st.exchange);
     bool whole = false;
     a.Fill([](std::int32_t, int j) -> std::int16_t { return static_cast<std::int16_t>(j ? -3277 : 1000); });
-    ProcessIfOpen(st, CountTransfer, whole);
+    HandleHalfBuffer(st, CountTransfer, whole);
 
     PlotFrame frame;
     TakeFrame(st.exchange, frame);
@@ -249,7 +252,7 @@ TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     // The processing goes on; the paint's copy is its own and stays whole.
     const PointF* published = frame.traces[0].meanPoints.data();
     a.Fill([](std::int32_t, int) -> std::int16_t { return 20000; });
-    ProcessIfOpen(st, CountTransfer, whole);
+    HandleHalfBuffer(st, CountTransfer, whole);
     EXPECT_EQ(2.0f, frame.yAxis.value.hi);
     TakeFrame(st.exchange, frame);
     EXPECT_EQ(10.0f, frame.yAxis.value.hi);

@@ -6,7 +6,7 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/plan.h"
-#include "acquisition/sample_source.h"
+#include "acquisition/channel_reader.h"
 
 namespace {
 
