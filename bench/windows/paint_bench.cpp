@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "acquisition/app_state.h"
@@ -50,6 +51,10 @@ const PaintFigure kPaints[] = {
 LinearMap xMap(1.0f, 0.0f);
 LinearMap yMap(1.0f, 0.0f);
 
+// The benchmark's own state and paint record; the window is the paint's
+// target, as the plot control is the program's.
+AppState* record = nullptr;
+PlotPaint paint;
 HWND window = nullptr;
 
 HWND MakeWindow() {
@@ -62,16 +67,17 @@ HWND MakeWindow() {
 // All four channels at the given rate, each a full-scale sine of its own
 // frequency with noise, so that envelopes and bands cover much of the area.
 void PrepareSines(double rate) {
-    for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
-    ReleaseAcquisition(appState);
-    appState.channelMask = 15;
-    appState.rangeCode = kRangeBipolar10V;
-    appState.block.actualRate = rate;
-    BuildChannelList(appState);
+    AppState& state = *record;
+    for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
+    ReleaseAcquisition(state);
+    state.channelMask = 15;
+    state.rangeCode = kRangeBipolar10V;
+    state.block.actualRate = rate;
+    BuildChannelList(state);
     std::int32_t readCount = 0;
-    PrepareAcquisition(appState, readCount);
-    SampleBlock& block = appState.block;
-    for (int i = 0; i < block.channelCount; ++i) appState.traces[i].SetColour(block.channels[i]);
+    PrepareAcquisition(state, readCount);
+    SampleBlock& block = state.block;
+    for (int i = 0; i < block.channelCount; ++i) state.traces[i].SetColour(block.channels[i]);
 
     std::uint32_t noise = 12345;
     for (std::int32_t s = 0; s < block.scansPerHalf; ++s) {
@@ -82,19 +88,19 @@ void PrepareSines(double rate) {
             block.data[s * block.channelCount + j] = static_cast<std::int16_t>(std::lround(counts));
         }
     }
-    ProcessHalfBuffer(appState);
-    PublishFrame(appState);
+    ProcessHalfBuffer(state);
+    PublishFrame(state);
 }
 
 void Paint(benchmark::State& state, double rate, BackBuffer form) {
     PrepareSines(rate);
     const WindowDc target(window);
-    DeleteObject(appState.backBitmap);
-    appState.backBitmap = nullptr;
+    ReleasePlotPaint(paint);
     const PlotLayout layout;
-    PaintPlotWithLayout(target.dc, layout, form);  // the first paint makes the back buffer
+    const ClientSize client{kWidth, kHeight};
+    PaintPlotFrom(paint, *record, client, target.dc, layout, form);  // the first paint makes the back buffer
     for (auto _ : state) {
-        PaintPlotWithLayout(target.dc, layout, form);
+        PaintPlotFrom(paint, *record, client, target.dc, layout, form);
         GdiFlush();
     }
 }
@@ -109,13 +115,13 @@ void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 200
 // fills and the block copy to the window.
 void FillAndCopy(benchmark::State& state) {
     const WindowDc target(window);
-    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target.dc, kWidth, kHeight);
+    if (!paint.backBitmap) paint.backBitmap = CreateCompatibleBitmap(target.dc, kWidth, kHeight);
     const RECT client = {0, 0, kWidth, kHeight};
-    const PixelRect& p = appState.plotRect;
+    const PixelRect& p = record->plotRect;
     const RECT data = {p.left, p.top, p.right, p.bottom};
     for (auto _ : state) {
         const MemoryDc memory(target.dc);
-        const Selection backBuffer(memory.dc, appState.backBitmap);
+        const Selection backBuffer(memory.dc, paint.backBitmap);
         FillRect(memory.dc, &client, GetSysColorBrush(COLOR_BTNFACE));
         FillRect(memory.dc, &data, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         BitBlt(target.dc, 0, 0, kWidth, kHeight, memory.dc, 0, 0, SRCCOPY);
@@ -135,7 +141,7 @@ enum class Setting { Defaults, ClipToDataArea, HighSpeedCompositing, HalfPixelOf
 
 void Apply(GpGraphics* graphics, Setting setting) {
     namespace gdip = Gdiplus::DllExports;
-    const PixelRect& p = appState.plotRect;
+    const PixelRect& p = record->plotRect;
     switch (setting) {
         case Setting::Defaults: break;
         case Setting::ClipToDataArea:
@@ -168,8 +174,8 @@ struct LayerTarget {
 };
 
 void DrawLayer(GpGraphics* graphics, Layer layer) {
-    for (int i = 0; i < appState.block.channelCount; ++i) {
-        const ChannelTrace& trace = appState.traces[i];
+    for (int i = 0; i < record->block.channelCount; ++i) {
+        const ChannelTrace& trace = record->traces[i];
         if (layer == Layer::Envelopes) trace.DrawEnvelope(graphics);
         if (layer == Layer::Bands) trace.DrawBand(graphics);
         if (layer == Layer::MeanLines) trace.DrawMean(graphics);
@@ -183,7 +189,7 @@ void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer, Setti
     const WindowDc target(window);
     {
         const LayerTarget on(target.dc, surface);
-        const PixelRect& p = appState.plotRect;
+        const PixelRect& p = record->plotRect;
         const RECT data = {p.left, p.top, p.right, p.bottom};
         for (auto _ : state) {
             state.PauseTiming();
@@ -289,23 +295,25 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
 
 int main(int argc, char** argv) {
     Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+    ULONG_PTR drawingToken = 0;
+    Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
     window = MakeWindow();
-    appState.plotWindow = window;
-    appState.plotRect = DataAreaOf(kWidth, kHeight, PlotLayout{});
-    appState.xAxis.map = &xMap;
-    appState.yAxis.map = &yMap;
+    auto owned = std::make_unique<AppState>();
+    record = owned.get();
+    record->plotRect = DataAreaOf(kWidth, kHeight, PlotLayout{});
+    record->xAxis.map = &xMap;
+    record->yAxis.map = &yMap;
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter.seconds);
 
-    for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
-    ReleaseAcquisition(appState);
-    DeleteObject(appState.backBitmap);
+    for (ChannelTrace& trace : record->traces) trace.ReleaseDrawingObjects();
+    ReleaseAcquisition(*record);
+    ReleasePlotPaint(paint);
     DestroyWindow(window);
-    Gdiplus::GdiplusShutdown(appState.gdiplusToken);
+    Gdiplus::GdiplusShutdown(drawingToken);
     benchmark::Shutdown();
     return 0;
 }

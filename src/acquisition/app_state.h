@@ -31,7 +31,6 @@ struct AppState {
     SampleBlock block;
     std::uint16_t rangeCode = 0;
     Axis xAxis = {};
-    BitmapHandle backBitmap = nullptr;
     DrawingToken gdiplusToken = 0;
     FontHandle boldFont = nullptr;
     Axis yAxis = {};

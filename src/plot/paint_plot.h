@@ -1,8 +1,12 @@
 // Painting of the plot control through the back buffer. Windows build only.
 #pragma once
 
+#include <cstdint>
+
+#include "acquisition/frame_exchange.h"
 #include "platform_handles.h"
 
+struct AppState;
 struct PlotLayout;
 
 // How a paint reaches the pixels. Either way the back buffer is a bitmap
@@ -16,9 +20,44 @@ struct PlotLayout;
 // mean lines' pixels may lie a pixel or two apart in the two forms.
 enum class BackBuffer { DibSection, CompatibleBitmap };
 
-// Renders the whole plot control into target (any device context), with the
-// layout for target's DPI, the one the data area was laid out with.
+// A top-down 32-bit DIB section as large as the back buffer, on whose rows
+// the drawing library draws the mean lines in place.
+struct LineRows {
+    BitmapHandle bitmap = nullptr;  // owned
+    std::uint8_t* bits = nullptr;   // the bitmap's pixels
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What painting keeps from one paint to the next. Dialog thread only.
+struct PlotPaint {
+    // Made by the first paint at its size and kept: the plot control never
+    // resizes.
+    BitmapHandle backBitmap = nullptr;
+    // Made by the first paint that draws the lines on rows, and made anew
+    // only for a paint of another size.
+    LineRows lineRows;
+    // The paint's own copy of the published frame (frame_exchange.h).
+    PlotFrame frame;
+};
+
+// Deletes the record's bitmaps and frees its frame's points; the next paint
+// with it starts afresh. Harmless on a record that holds nothing.
+void ReleasePlotPaint(PlotPaint& paint);
+
+// The size of the area painted, from (0, 0): the plot control's client area.
+struct ClientSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// The program's paint of the plot control into target (any device context):
+// the program's record and state, the control's size, the layout for
+// target's DPI (the one the data area was laid out with), the DIB section.
 void PaintPlot(DeviceContext target);
 
-// The same with a given layout and form.
-void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuffer form);
+// A paint of the frame that source publishes, with the record, size, layout
+// and form given. Reads source's plan, data area and the traces' drawing
+// objects, which the dialog thread owns.
+void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceContext target,
+                   const PlotLayout& layout, BackBuffer form);

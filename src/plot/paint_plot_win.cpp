@@ -13,9 +13,8 @@ namespace gdip = Gdiplus::DllExports;
 
 namespace {
 
-// The axes and points a paint draws from: the dialog thread's own copy of
-// the frame that the half-buffer processing published.
-PlotFrame paintFrame;
+// The program's one record: its back buffer lives to the end of the process.
+PlotPaint programPaint;
 
 // The frame's traces hold points only; for the time of one paint they use
 // the pens and brushes of the dialog thread's traces, which own them.
@@ -62,22 +61,14 @@ struct DcGraphics {
     DcGraphics& operator=(const DcGraphics&) = delete;
 };
 
-// A top-down 32-bit DIB section as large as the back buffer, on whose rows
-// the drawing library draws the mean lines in place. Made at the first paint
-// that needs it and kept, like the back buffer; made anew only if a paint
-// comes with another size.
-struct LineRows {
-    HBITMAP bitmap = nullptr;  // owned
-    BYTE* bits = nullptr;
-    int width = 0;
-    int height = 0;
-};
-LineRows lineRows;
-
-bool PrepareLineRows(HDC compatibleWith, int width, int height) {
-    if (lineRows.bitmap && lineRows.width == width && lineRows.height == height) return true;
+void DeleteLineRows(LineRows& lineRows) {
     if (lineRows.bitmap) DeleteObject(lineRows.bitmap);
     lineRows = LineRows{};
+}
+
+bool PrepareLineRows(LineRows& lineRows, HDC compatibleWith, int width, int height) {
+    if (lineRows.bitmap && lineRows.width == width && lineRows.height == height) return true;
+    DeleteLineRows(lineRows);
     BITMAPINFO info = TopDownBitmapInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(compatibleWith, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -91,7 +82,7 @@ bool PrepareLineRows(HDC compatibleWith, int width, int height) {
 }
 
 // The mean lines on the rows of lineRows, which hold the picture so far.
-void DrawMeansOnRows(const ChannelTrace* traces, int channelCount) {
+void DrawMeansOnRows(const LineRows& lineRows, const ChannelTrace* traces, int channelCount) {
     // GDI may still hold the copy of the picture in its batch.
     GdiFlush();
     Gdiplus::GpBitmap* pixels = nullptr;
@@ -120,8 +111,8 @@ void DrawBackground(HDC dc, const RECT& client, const RECT& dataArea) {
 struct RowsDc {
     HDC dc = nullptr;
     HGDIOBJ previous = nullptr;
-    RowsDc(HDC target, const RECT& client) {
-        if (!target || !PrepareLineRows(target, client.right, client.bottom)) return;
+    RowsDc(LineRows& lineRows, HDC target, const RECT& client) {
+        if (!target || !PrepareLineRows(lineRows, target, client.right, client.bottom)) return;
         dc = CreateCompatibleDC(target);
         if (dc) previous = SelectObject(dc, lineRows.bitmap);
     }
@@ -140,25 +131,26 @@ struct RowsDc {
 // there: under Wine a graphics object on a device context strokes each line
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
-void PaintAcquisition(HDC memory, HDC target, const RECT& client, const PlotLayout& layout, BackBuffer form) {
-    const SampleBlock& block = appState.block;
-    TakeFrame(appState.exchange, paintFrame);
-    paintFrame.yAxis.DrawValueAxis(memory, appState.plotRect, layout);
-    paintFrame.xAxis.DrawTimeAxis(memory, appState.plotRect, layout, block.scansPerHalf, block.actualRate);
+void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC target, const RECT& client,
+                      const PlotLayout& layout, BackBuffer form) {
+    const SampleBlock& block = source.block;
+    PlotFrame& frame = paint.frame;
+    frame.yAxis.DrawValueAxis(memory, source.plotRect, layout);
+    frame.xAxis.DrawTimeAxis(memory, source.plotRect, layout, block.scansPerHalf, block.actualRate);
 
     const int channelCount = block.channelCount;
     BorrowedDrawingObjects borrowed[kMaxChannels] = {
-        {appState.traces[0], paintFrame.traces[0]},
-        {appState.traces[1], paintFrame.traces[1]},
-        {appState.traces[2], paintFrame.traces[2]},
-        {appState.traces[3], paintFrame.traces[3]},
+        {source.traces[0], frame.traces[0]},
+        {source.traces[1], frame.traces[1]},
+        {source.traces[2], frame.traces[2]},
+        {source.traces[3], frame.traces[3]},
     };
-    const RowsDc rows(form == BackBuffer::DibSection ? target : nullptr, client);
+    const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, client);
     {
         const DcGraphics onBackBuffer(memory);
         if (onBackBuffer.graphics) {
-            DrawFills(onBackBuffer.graphics, paintFrame.traces, channelCount, block.decimation);
-            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paintFrame.traces, channelCount);
+            DrawFills(onBackBuffer.graphics, frame.traces, channelCount, block.decimation);
+            if (!rows.dc) DrawMeans(onBackBuffer.graphics, frame.traces, channelCount);
         }
     }
     if (!rows.dc) {
@@ -166,36 +158,52 @@ void PaintAcquisition(HDC memory, HDC target, const RECT& client, const PlotLayo
         return;
     }
     BitBlt(rows.dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    DrawMeansOnRows(paintFrame.traces, channelCount);
+    DrawMeansOnRows(paint.lineRows, frame.traces, channelCount);
     BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
 }
+
+ClientSize ClientSizeOf(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return ClientSize{client.right, client.bottom};
+}
+
+PlotLayout LayoutFor(HDC target) { return PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)); }
 
 }  // namespace
 
 void PaintPlot(DeviceContext target) {
-    PaintPlotWithLayout(target, PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)), BackBuffer::DibSection);
+    PaintPlotFrom(programPaint, appState, ClientSizeOf(appState.plotWindow), target, LayoutFor(target),
+                  BackBuffer::DibSection);
 }
 
-void PaintPlotWithLayout(DeviceContext target, const PlotLayout& layout, BackBuffer form) {
-    RECT client;
-    GetClientRect(appState.plotWindow, &client);
-    // Made once, at the first paint's size: the plot control never resizes.
-    if (!appState.backBitmap) appState.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceContext target,
+                   const PlotLayout& layout, BackBuffer form) {
+    const RECT client = {0, 0, size.width, size.height};
+    if (!paint.backBitmap) paint.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
     // Without a back buffer the control keeps what it shows; the next paint
     // tries again.
-    if (!appState.backBitmap) return;
+    if (!paint.backBitmap) return;
 
     MemoryDc memory(target);
     if (!memory.dc) return;
     Selection font(memory.dc, GetCurrentObject(target, OBJ_FONT));
     SetBkColor(memory.dc, GetBkColor(target));
-    Selection bitmap(memory.dc, appState.backBitmap);
+    Selection bitmap(memory.dc, paint.backBitmap);
 
-    const PixelRect& plot = appState.plotRect;
+    const PixelRect& plot = source.plotRect;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
-    if (appState.block.channelCount != 0) {
-        PaintAcquisition(memory.dc, target, client, layout, form);
+    if (source.block.channelCount != 0) {
+        TakeFrame(source.exchange, paint.frame);
+        PaintAcquisition(paint, source, memory.dc, target, client, layout, form);
         return;
     }
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
+}
+
+void ReleasePlotPaint(PlotPaint& paint) {
+    if (paint.backBitmap) DeleteObject(paint.backBitmap);
+    paint.backBitmap = nullptr;
+    DeleteLineRows(paint.lineRows);
+    for (ChannelTrace& trace : paint.frame.traces) trace.FreePoints();
 }

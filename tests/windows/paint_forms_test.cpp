@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "acquisition/app_state.h"
@@ -53,45 +54,40 @@ bool HasNearbyColour(const Picture& picture, int x, int y, std::uint32_t colour)
     return false;
 }
 
-LinearMap xMap(1.0f, 0.0f);
-LinearMap yMap(1.0f, 0.0f);
+ULONG_PTR drawingToken = 0;
 
 class PaintForms : public testing::TestWithParam<double> {
 protected:
     static void SetUpTestSuite() {
         Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+        Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
     }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(appState.gdiplusToken); }
+    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(drawingToken); }
 
     void SetUp() override {
-        plot = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-        appState.plotWindow = plot;
-        appState.plotRect = DataAreaOf(kWidth, kHeight, layout);
-        appState.xAxis.map = &xMap;
-        appState.yAxis.map = &yMap;
+        state.plotRect = DataAreaOf(kWidth, kHeight, layout);
+        state.xAxis.map = &xMap;
+        state.yAxis.map = &yMap;
     }
 
     void TearDown() override {
-        for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
-        ReleaseAcquisition(appState);
-        DeleteObject(appState.backBitmap);
-        appState.backBitmap = nullptr;
-        DestroyWindow(plot);
+        for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
+        ReleaseAcquisition(state);
+        ReleasePlotPaint(paint);
     }
 
     // All four channels at the rate, each a near full-scale sine of its own
     // frequency with noise: envelopes and bands cross each other and the
     // mean lines run at every slope.
     void DeliverSines(double rate) {
-        appState.channelMask = 15;
-        appState.rangeCode = kRangeBipolar10V;
-        appState.block.actualRate = rate;
-        BuildChannelList(appState);
+        state.channelMask = 15;
+        state.rangeCode = kRangeBipolar10V;
+        state.block.actualRate = rate;
+        BuildChannelList(state);
         std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(appState, readCount));
-        SampleBlock& block = appState.block;
-        for (int i = 0; i < block.channelCount; ++i) appState.traces[i].SetColour(block.channels[i]);
+        ASSERT_TRUE(PrepareAcquisition(state, readCount));
+        SampleBlock& block = state.block;
+        for (int i = 0; i < block.channelCount; ++i) state.traces[i].SetColour(block.channels[i]);
         std::uint32_t noise = 12345;
         for (std::int32_t s = 0; s < block.scansPerHalf; ++s) {
             for (int j = 0; j < block.channelCount; ++j) {
@@ -101,15 +97,14 @@ protected:
                 block.data[s * block.channelCount + j] = static_cast<std::int16_t>(std::lround(counts));
             }
         }
-        ProcessHalfBuffer(appState);
-        PublishFrame(appState);
+        ProcessHalfBuffer(state);
+        PublishFrame(state);
     }
 
     // Paints into a target like the one WM_DRAWITEM hands over, with a back
     // buffer of the given form made afresh, and reads the target back.
     Picture PaintWith(BackBuffer form) {
-        DeleteObject(appState.backBitmap);
-        appState.backBitmap = nullptr;
+        ReleasePlotPaint(paint);
         const WindowDc screen(nullptr);
         const MemoryDc memory(screen.dc);
         const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.dc, kWidth, kHeight));
@@ -119,7 +114,7 @@ protected:
         SetBkColor(memory.dc, GetSysColor(COLOR_BTNFACE));
         {
             const Selection bitmapSelection(memory.dc, bitmap.handle);
-            PaintPlotWithLayout(memory.dc, layout, form);
+            PaintPlotFrom(paint, state, ClientSize{kWidth, kHeight}, memory.dc, layout, form);
         }
         // GetDIBits wants the bitmap free.
         BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
@@ -129,7 +124,11 @@ protected:
         return picture;
     }
 
-    HWND plot = nullptr;
+    std::unique_ptr<AppState> record = std::make_unique<AppState>();
+    AppState& state = *record;
+    LinearMap xMap{1.0f, 0.0f};
+    LinearMap yMap{1.0f, 0.0f};
+    PlotPaint paint;
     PlotLayout layout;
 };
 

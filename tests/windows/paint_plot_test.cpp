@@ -1,5 +1,6 @@
-// The plot control's picture, painted the way the dialog paints it into a
-// bitmap of the test's own and read back pixel by pixel.
+// The plot control's picture, painted the way the dialog paints it, from a
+// record and state of the test's own into a bitmap of its own, and read back
+// pixel by pixel.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -96,69 +98,62 @@ struct Target {
 
 bool Inside(const PixelRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-LinearMap xMap(1.0f, 0.0f);
-LinearMap yMap(1.0f, 0.0f);
+ULONG_PTR drawingToken = 0;
 
 // Every test runs on both forms of the back buffer.
 class PaintPlot : public testing::TestWithParam<BackBuffer> {
 protected:
     static void SetUpTestSuite() {
         Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+        Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
     }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(appState.gdiplusToken); }
+    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(drawingToken); }
 
     void SetUp() override {
-        plot = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
-        appState.plotWindow = plot;
-        appState.xAxis.map = &xMap;
-        appState.yAxis.map = &yMap;
+        state.xAxis.map = &xMap;
+        state.yAxis.map = &yMap;
         UseLayout(PlotLayout{});
     }
 
     void TearDown() override {
         Stop();
         DeleteBackBuffer();
-        DestroyWindow(plot);
     }
 
     void UseLayout(const PlotLayout& newLayout) {
         layout = newLayout;
-        appState.plotRect = DataAreaOf(kWidth, kHeight, layout);
+        state.plotRect = DataAreaOf(kWidth, kHeight, layout);
     }
 
     // As a start does: channel list, plan, buffers and drawing objects.
     void Start(std::uint32_t channelMask, double rate) {
-        appState.channelMask = channelMask;
-        appState.rangeCode = kRangeBipolar10V;
-        appState.block.actualRate = rate;
-        BuildChannelList(appState);
+        state.channelMask = channelMask;
+        state.rangeCode = kRangeBipolar10V;
+        state.block.actualRate = rate;
+        BuildChannelList(state);
         std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(appState, readCount));
-        for (int i = 0; i < appState.block.channelCount; ++i) appState.traces[i].SetColour(appState.block.channels[i]);
+        ASSERT_TRUE(PrepareAcquisition(state, readCount));
+        for (int i = 0; i < state.block.channelCount; ++i) state.traces[i].SetColour(state.block.channels[i]);
     }
 
     // One half buffer in which every list entry holds a constant count.
     void DeliverConstant(const std::int16_t* counts) {
-        SampleBlock& block = appState.block;
+        SampleBlock& block = state.block;
         for (std::int32_t s = 0; s < block.scansPerHalf; ++s)
             for (int j = 0; j < block.channelCount; ++j) block.data[s * block.channelCount + j] = counts[j];
-        ProcessHalfBuffer(appState);
-        PublishFrame(appState);
+        ProcessHalfBuffer(state);
+        PublishFrame(state);
     }
 
-    void DeleteBackBuffer() {
-        DeleteObject(appState.backBitmap);
-        appState.backBitmap = nullptr;
-    }
+    void DeleteBackBuffer() { ReleasePlotPaint(paint); }
 
     void Stop() {
-        for (ChannelTrace& trace : appState.traces) trace.ReleaseDrawingObjects();
-        ReleaseAcquisition(appState);
+        for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
+        ReleaseAcquisition(state);
     }
 
     void Paint() {
-        PaintPlotWithLayout(target.dc, layout, GetParam());
+        PaintPlotFrom(paint, state, ClientSize{kWidth, kHeight}, target.dc, layout, GetParam());
         target.Read();
     }
 
@@ -168,7 +163,7 @@ protected:
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                if (!(target.At(x, y) == (Inside(appState.plotRect, x, y) ? kBlack : face))) ++wrong;
+                if (!(target.At(x, y) == (Inside(state.plotRect, x, y) ? kBlack : face))) ++wrong;
         EXPECT_EQ(0, wrong) << "pixels off the empty picture";
     }
 
@@ -187,8 +182,8 @@ protected:
     }
 
     void ExpectAxes() const {
-        const PixelRect& plotRect = appState.plotRect;
-        const ValueAxisTicks value = ValueAxisTicksOf(appState.yAxis, plotRect, layout);
+        const PixelRect& plotRect = state.plotRect;
+        const ValueAxisTicks value = ValueAxisTicksOf(state.yAxis, plotRect, layout);
         for (int i = 0; i < kValueTicks; ++i) {
             SCOPED_TRACE(testing::Message() << "long tick " << i);
             ExpectHorizontalTick(value.longFrom, value.longTo, value.longRows[i]);
@@ -201,8 +196,8 @@ protected:
             ExpectHorizontalTick(value.shortFrom, value.shortTo, value.shortRows[i]);
         }
 
-        const TimeAxisTicks time = TimeAxisTicksOf(appState.xAxis, plotRect, layout, appState.block.scansPerHalf,
-                                                   appState.block.actualRate);
+        const TimeAxisTicks time = TimeAxisTicksOf(state.xAxis, plotRect, layout, state.block.scansPerHalf,
+                                                   state.block.actualRate);
         ASSERT_GT(time.count, 1);
         for (int i = 0; i < time.count; ++i) {
             SCOPED_TRACE(testing::Message() << "time tick " << i);
@@ -214,7 +209,11 @@ protected:
         }
     }
 
-    HWND plot = nullptr;
+    std::unique_ptr<AppState> record = std::make_unique<AppState>();
+    AppState& state = *record;
+    LinearMap xMap{1.0f, 0.0f};
+    LinearMap yMap{1.0f, 0.0f};
+    PlotPaint paint;
     PlotLayout layout;
     Target target;
 };
@@ -234,15 +233,15 @@ TEST_P(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
         // 1.2, -0.6, 0.3 and -1.5 V on the +-10 V range: the axis scales to +-2 V.
         const std::int16_t counts[] = {3932, -1966, 983, -4915};
         DeliverConstant(counts);
-        ASSERT_EQ(1, appState.block.decimation);
-        ASSERT_EQ(2.0f, appState.yAxis.value.hi);
+        ASSERT_EQ(1, state.block.decimation);
+        ASSERT_EQ(2.0f, state.yAxis.value.hi);
         Paint();
 
-        const PixelRect& plotRect = appState.plotRect;
+        const PixelRect& plotRect = state.plotRect;
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(testing::Message() << "CH" << i);
-            const float volts = appState.block.ToVolts(counts[i], i);
-            const int row = RoundToInt32(appState.yAxis.Map(volts));
+            const float volts = state.block.ToVolts(counts[i], i);
+            const int row = RoundToInt32(state.yAxis.Map(volts));
             const Rgb colour = FromColourRef(ChannelColours[i]);
             // Whether a line's end points are lit is the drawing library's choice.
             for (int x : {plotRect.left + 1, (plotRect.left + plotRect.right) / 2, plotRect.right - 2})
@@ -278,10 +277,10 @@ void SetRectangles(ChannelTrace& trace, float envelopeTop, float envelopeBottom,
 
 TEST_P(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
     Start(10, 50000.0);  // CH1 and CH3, 4 scans per column
-    ASSERT_EQ(4, appState.block.decimation);
-    SetRectangles(appState.traces[0], 60, 140, 120, 160, 50);   // CH1
-    SetRectangles(appState.traces[1], 100, 180, 200, 210, 130);  // CH3
-    PublishFrame(appState);
+    ASSERT_EQ(4, state.block.decimation);
+    SetRectangles(state.traces[0], 60, 140, 120, 160, 50);   // CH1
+    SetRectangles(state.traces[1], 100, 180, 200, 210, 130);  // CH3
+    PublishFrame(state);
     Paint();
 
     const COLORREF ch1 = ChannelColours[1];
@@ -317,7 +316,7 @@ TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
     const std::int16_t counts[] = {3932};
     DeliverConstant(counts);
     Paint();
-    ASSERT_EQ(FromColourRef(ChannelColours[0]), target.At(200, RoundToInt32(appState.yAxis.Map(1.2f))));
+    ASSERT_EQ(FromColourRef(ChannelColours[0]), target.At(200, RoundToInt32(state.yAxis.Map(1.2f))));
 
     Stop();
     Paint();
@@ -326,11 +325,11 @@ TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
 
 TEST_P(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
     Paint();
-    const HBITMAP first = appState.backBitmap;
+    const HBITMAP first = paint.backBitmap;
     ASSERT_NE(nullptr, first);
     Start(15, 50000.0);
     Paint();
-    EXPECT_EQ(first, appState.backBitmap);
+    EXPECT_EQ(first, paint.backBitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffers, PaintPlot,
