@@ -8,7 +8,8 @@
 
 // Configures the module, plans, prepares the traces and starts the
 // continuous read; returns whether the acquisition runs. A start while one
-// runs first stops it, as Stop does.
+// runs first stops it, as Stop does, unless no channel is ticked: then the
+// running one goes on.
 bool StartAcquisition(WindowHandle dialog);
 
 // Stops the device and frees what Start made; harmless when idle.

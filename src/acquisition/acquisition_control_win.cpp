@@ -60,8 +60,11 @@ void ReleaseEverything() {
 }  // namespace
 
 bool StartAcquisition(HWND dialog) {
+    const bool running = appState.block.channelCount > 0;
+    // With no channel ticked there is nothing to start in its place.
+    if (running && !AnyChannelSelected(appState.channelMask)) return false;
     // A second start would append to the running channel list; begin anew.
-    if (appState.block.channelCount > 0) StopAcquisition();
+    if (running) StopAcquisition();
     if (!ConfigureInput(dialog)) return false;
     SampleBlock& block = appState.block;
     if (BuildChannelList(appState) == 0) return false;

@@ -3,6 +3,8 @@
 #include "acquisition/app_state.h"
 #include "scaling/nice_step.h"
 
+bool AnyChannelSelected(std::uint32_t channelMask) { return (channelMask & 0xFu) != 0; }
+
 int BuildChannelList(AppState& state) {
     SampleBlock& block = state.block;
     for (std::uint16_t ch = 0; ch < kMaxChannels; ++ch) {

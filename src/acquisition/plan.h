@@ -6,6 +6,9 @@
 
 struct AppState;
 
+// Whether the mask ticks any of CH0 to CH3.
+bool AnyChannelSelected(std::uint32_t channelMask);
+
 // Appends the selected channels to the list; returns the new channelCount.
 int BuildChannelList(AppState& state);
 

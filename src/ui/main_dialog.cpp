@@ -7,6 +7,8 @@
 
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
+#include "acquisition/plan.h"
+#include "acquisition/typed_rate.h"
 #include "plot/paint_plot.h"
 #include "plot/plot_layout.h"
 #include "res/resource.h"
@@ -15,6 +17,7 @@
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
+#include "ui/rate_field.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
@@ -23,11 +26,10 @@
 namespace {
 
 constexpr WPARAM kRateFieldChanged = MAKEWPARAM(IDC_RATE, EN_CHANGE);
+constexpr WPARAM kRateFieldLeft = MAKEWPARAM(IDC_RATE, EN_KILLFOCUS);
 constexpr WPARAM kRangeListChanged = MAKEWPARAM(IDC_RANGE, CBN_SELCHANGE);
 constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRACK |
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
-constexpr int kMinRate = 1000;
-constexpr int kMaxRate = 2000000;
 // An overflow or the end of a run is shown within a tenth of a second; the
 // check itself costs next to nothing.
 constexpr UINT kStatusPollMs = 100;
@@ -133,11 +135,19 @@ void TakeOverRange(HWND list) {
     InvalidatePlot(true);  // the value axis's labels may change with the range
 }
 
-// The status poll runs exactly while an acquisition does. A start stops any
-// run before it, and its message boxes must not poll the stopped card.
+// Start runs at the rate the field shows. The status poll runs exactly while
+// an acquisition does: a start stops any run before it, and its message
+// boxes must not poll the stopped card; with no channel ticked the rate is
+// not needed, and StartAcquisition leaves a running acquisition alone, poll
+// and all.
 void OnStart(HWND dialog) {
+    if (AnyChannelSelected(appState.channelMask) && !TakeRateFromField(dialog)) {
+        ShowMessage(dialog, IDS_RATE_NOT_A_NUMBER, MB_OK);
+        return;
+    }
     KillTimer(dialog, ID_STATUS_TIMER);
-    if (StartAcquisition(dialog)) SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
+    if (StartAcquisition(dialog) || appState.block.channelCount > 0)
+        SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
 }
 
 void OnStop(HWND dialog) {
@@ -174,6 +184,11 @@ void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
             break;
         case kRateFieldChanged:
             TakeOverRate(dialog);
+            break;
+        case kRateFieldLeft:
+            // Text that is no number stays for Start to report: a box shown
+            // here would come with every click that takes the focus away.
+            TakeRateFromField(dialog);
             break;
         case kRangeListChanged:
             TakeOverRange(reinterpret_cast<HWND>(control));

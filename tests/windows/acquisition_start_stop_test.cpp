@@ -140,6 +140,30 @@ TEST(StartAndStop, StartWhileRunningRestartsWithTheCurrentSettings) {
     EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
+// Unticking every box and pressing Start leaves the running acquisition as
+// it is: it goes on delivering half buffers until Stop.
+TEST(StartAndStop, StartWithNoChannelTickedLeavesARunningAcquisitionAlone) {
+    RunningProgram app;
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+    for (int id = IDC_CH0; id <= IDC_CH3; ++id) ASSERT_EQ(app.Press(id), driver::Outcome::Handled);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+
+    // The module's report is written at each clear: there has been none.
+    EXPECT_EQ(app.Reported("clears"), -1);
+    const driver::Capture before = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels != before.pixels; }))
+        << "the plot no longer changes";
+    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    const auto report = app.Report();
+    EXPECT_EQ(report.at("starts"), "1");
+    EXPECT_EQ(report.at("clears"), "1");
+    EXPECT_EQ(report.at("channels"), "0,1,2,3");
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
+}
+
 TEST(StartAndStop, StopTwiceIdleAndRunningReleasesNothingTwice) {
     RunningProgram scope;
     ASSERT_NE(scope.dialog, nullptr);

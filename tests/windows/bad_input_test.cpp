@@ -1,6 +1,6 @@
 // What a user can put in that the program must take in its stride: rate
-// texts that are a rate, no rate, or only just one, and a long paste; and a
-// scan that reports more modules than its table holds.
+// texts that are a rate, no rate, or only just one, typed key by key and
+// pasted; and a scan that reports more modules than its table holds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,17 +15,30 @@ namespace {
 using e2e::Number;
 using e2e::RunningProgram;
 
-// A rate the module's clock grants exactly, so that after a Start the field,
-// and with it the requested rate, still reads it.
-constexpr long long kValidRate = 100000;
+// What a Start with a text that is no number shows.
+const wchar_t* const kNoRate = L"The sample rate must be a whole number from 1,000 to 2,000,000 samples per second.";
+
+enum class Input { Keys, Paste };
 
 struct RateText {
     const char* desc;
-    std::wstring typed;
-    long long requested;  // at the next Start
-    bool pasted = false;  // through the clipboard, else typed over the field's text
+    std::wstring text;
+    long long requested;     // at Start; 0: no start, the message instead
+    const wchar_t* shown;    // the field after Start; null: not checked
+    Input input = Input::Keys;
 };
 void PrintTo(const RateText& row, std::ostream* out) { *out << row.desc; }
+
+// Empties the field and types text into it one key at a time, as a user
+// does: the field changes, and tells its dialog, after every key.
+bool TypeInto(HWND field, const std::wstring& text) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(field, EM_SETSEL, 0, -1, SMTO_NORMAL, driver::kWaitMs, &ignored)) return false;
+    if (!driver::PostChar(field, L'\b')) return false;
+    for (wchar_t key : text)
+        if (!driver::PostChar(field, key)) return false;
+    return driver::WaitUntil([&] { return driver::Text(field) == text; });
+}
 
 bool PasteInto(HWND field, const std::wstring& text) {
     if (!OpenClipboard(nullptr)) return false;
@@ -48,53 +61,97 @@ bool PasteInto(HWND field, const std::wstring& text) {
 
 class RateField : public testing::TestWithParam<RateText> {};
 
-// The field shows whatever was put in; the rate follows it only to valid
-// rates, and the next Start asks for that and runs.
-TEST_P(RateField, TakesOnlyValidRatesAndTheNextStartRuns) {
+// The field shows whatever was put in, and each key's in-between text is a
+// rate of its own (5, 50, ... on the way to 5000000). Start asks for the
+// number the whole text holds, within the module's rates, and runs; text
+// that is no number is named by a message and starts nothing, and the next
+// Start with a rate runs.
+TEST_P(RateField, StartTakesTheWholeTextWithinTheModulesRatesOrNamesThem) {
     const RateText& row = GetParam();
     RunningProgram app;
     ASSERT_NE(app.dialog, nullptr);
     HWND field = app.Control(IDC_RATE);
-    ASSERT_TRUE(app.SetRate(std::to_wstring(kValidRate)));
+    ASSERT_TRUE(row.input == Input::Keys ? TypeInto(field, row.text) : PasteInto(field, row.text));
+    EXPECT_EQ(driver::Text(field), row.text);
 
-    if (row.pasted) {
-        ASSERT_TRUE(PasteInto(field, row.typed));
-    } else {
-        ASSERT_TRUE(app.SetRate(row.typed));
+    long long requested = row.requested;
+    if (requested == 0) {
+        ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
+        EXPECT_EQ(app.AnswerMessage(), kNoRate);
+        EXPECT_EQ(driver::Text(field), row.text);
+        EXPECT_EQ(app.Reported("starts"), -1) << "no clear, no start";
+        requested = 100000;
+        ASSERT_TRUE(TypeInto(field, L"100000"));
     }
-    EXPECT_EQ(driver::Text(field), row.typed);
-
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    if (row.shown != nullptr) {
+        EXPECT_EQ(driver::Text(field), row.shown);
+    }
     EXPECT_TRUE(app.WaitForTraces());
     ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
     auto report = app.Report();
-    EXPECT_EQ(Number(report, "requested_rate"), row.requested);
-    const long long granted = Number(report, "granted_rate");
-    EXPECT_GE(granted, 1000);
-    EXPECT_LE(granted, 2000000);
+    EXPECT_EQ(Number(report, "requested_rate"), requested);
+    EXPECT_EQ(Number(report, "starts"), 1);
     EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
     EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RateField,
-    testing::Values(RateText{"Empty", L"", kValidRate}, RateText{"Spaces", L"   ", kValidRate},
-                    RateText{"Letters", L"fast", kValidRate},
-                    RateText{"Negative", L"-5000", kValidRate}, RateText{"Zero", L"0", kValidRate},
-                    RateText{"FarBelowTheRange", L"500", kValidRate},
-                    RateText{"JustBelowTheRange", L"999", kValidRate},
-                    RateText{"BottomOfTheRange", L"1000", 1000},
-                    RateText{"InsideTheRange", L"150000", 150000},
-                    RateText{"TopOfTheRange", L"2000000", 2000000},
-                    RateText{"JustAboveTheRange", L"2000001", kValidRate},
-                    RateText{"TwoToTheThirtySecond", L"4294967296", kValidRate},
-                    // Read modulo 2^32 it would be 1,000, a valid rate.
-                    RateText{"WrapsToAValidRate", L"4294968296", kValidRate},
-                    RateText{"ThousandsSeparators", L"1,500,000", 1500000},
-                    RateText{"LongPaste", std::wstring(300, L'7'), kValidRate, true},
-                    RateText{"LongPasteOfDigitsAndLetters",
-                             std::wstring(150, L'5') + std::wstring(150, L'x'), kValidRate, true}),
+    testing::Values(
+        RateText{"FiveMillion", L"5000000", 2000000, L"2,000,000"},
+        RateText{"JustAboveTheTop", L"2000001", 2000000, L"2,000,000"},
+        RateText{"EightDigits", L"12345678", 2000000, L"2,000,000"},
+        RateText{"TwoToTheThirtySecond", L"4294967296", 2000000, L"2,000,000"},
+        // Read modulo 2^32 it would be 1,000.
+        RateText{"WouldWrapToTheBottom", L"4294968296", 2000000, L"2,000,000"},
+        RateText{"TopOfTheRange", L"2000000", 2000000, nullptr},
+        RateText{"BottomOfTheRange", L"1000", 1000, nullptr},
+        RateText{"InRange", L"150000", 150000, nullptr},
+        RateText{"ThousandsSeparators", L"1,500,000", 1500000, nullptr},
+        RateText{"JustBelowTheBottom", L"999", 1000, L"1,000"},
+        RateText{"FarBelowTheBottom", L"500", 1000, L"1,000"},
+        RateText{"Zero", L"0", 1000, L"1,000"},
+        RateText{"Negative", L"-5000", 1000, L"1,000"},
+        RateText{"Letters", L"fast", 0, nullptr},
+        RateText{"Empty", L"", 0, nullptr},
+        RateText{"Spaces", L"   ", 0, nullptr},
+        RateText{"AUnitAfterIt", L"20k", 0, nullptr},
+        RateText{"AFraction", L"1500.5", 0, nullptr},
+        RateText{"LongPaste", std::wstring(300, L'7'), 2000000, L"2,000,000", Input::Paste},
+        RateText{"LongPasteOfDigitsAndLetters", std::wstring(150, L'5') + std::wstring(150, L'x'), 0, nullptr,
+                 Input::Paste}),
     [](const testing::TestParamInfo<RateText>& info) { return std::string(info.param.desc); });
+
+// A click into the field, which gives it the focus; handled before the
+// keys that follow are selected and typed.
+bool ClickInto(HWND field) {
+    const LPARAM point = MAKELPARAM(4, 4);
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(field, WM_LBUTTONDOWN, MK_LBUTTON, point, SMTO_NORMAL, driver::kWaitMs, &ignored) &&
+           SendMessageTimeoutW(field, WM_LBUTTONUP, 0, point, SMTO_NORMAL, driver::kWaitMs, &ignored);
+}
+
+// Leaving the field holds a number beyond the module's rates at the limit,
+// before any Start; text that is no number stays for Start to report.
+TEST(LeavingTheRateField, HoldsTheNumberWithinTheModulesRatesAndLeavesOtherTextForStart) {
+    RunningProgram app;
+    ASSERT_NE(app.dialog, nullptr);
+    HWND field = app.Control(IDC_RATE);
+    ASSERT_TRUE(ClickInto(field));
+    ASSERT_TRUE(TypeInto(field, L"5000000"));
+    ASSERT_TRUE(driver::PostKey(field, VK_TAB));
+    EXPECT_TRUE(driver::WaitUntil([&] { return app.RateText() == L"2,000,000"; }))
+        << testing::PrintToString(app.RateText());
+
+    ASSERT_TRUE(ClickInto(field));
+    ASSERT_TRUE(TypeInto(field, L"fast"));
+    ASSERT_TRUE(driver::PostKey(field, VK_TAB));
+    ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
+    EXPECT_EQ(app.RateText(), L"fast");
+    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
+}
 
 // The scan fills the 8 rows it is given and reports all 10 modules; the
 // choice lists the 8 it can see and registers the one chosen.
