@@ -89,10 +89,11 @@ TEST(ValueAxisOnScreen, SilentInputsLabelsLeaveTheControlsFirstColumnsAlone) {
     const PlotLayout layout = PlotLayoutFor(ScreenDpi());
     driver::Capture capture;
     // Labelled once a half buffer has been drawn: a black pixel left of the
-    // long tick of 0 V.
+    // long tick of 0 V, in margins that have been painted (a window just
+    // shown can read black all over until it is).
     ASSERT_TRUE(driver::WaitUntil([&] {
         capture = driver::CapturePlot(app.dialog);
-        if (capture.width == 0) return false;
+        if (capture.width == 0 || capture.At(capture.width - 1, 0) != ButtonFace()) return false;
         const PixelRect plot = DataAreaOf(capture.width, capture.height, layout);
         const int zeroRow = (plot.bottom - 1 + plot.top) / 2;
         const int labelRight = plot.left - layout.valueLabelRight;
