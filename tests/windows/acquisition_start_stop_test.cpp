@@ -1,7 +1,7 @@
 // Starting and stopping acquisitions as a user does, against the simulated
-// module: each failing step of a start with the message it shows and what
-// is left afterwards, the granted rate in the rate field, repeated presses
-// of Start and Stop, and a channel list of two channels at +-2 V.
+// module: the granted rate in the rate field, repeated presses of Start and
+// Stop, and a channel list of two channels at +-2 V. Starts that fail are in
+// device_faults_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,78 +15,11 @@ using e2e::CountColour;
 using e2e::RunningProgram;
 using e2e::TraceColour;
 
-struct FailingStep {
-    const char* desc;
-    const char* sim;
-    const wchar_t* message;  // nullptr: none is shown
-    const wchar_t* rateAfter;
-    bool noChannel = false;  // every channel box unticked before the starts
-};
-void PrintTo(const FailingStep& row, std::ostream* out) { *out << row.desc; }
-
-class FailingStart : public testing::TestWithParam<FailingStep> {};
-
-// Each start fails at the same step, is answered and followed by Stop; a
-// start that kept its 1 MiB sample buffer or any drawing object would grow
-// the program with every cycle.
-TEST_P(FailingStart, ShowsItsMessageAndLeavesNothingBehind) {
-    const FailingStep& row = GetParam();
-    RunningProgram scope(row.sim);
-    ASSERT_NE(scope.dialog, nullptr);
-    ASSERT_TRUE(scope.SetRate(L"2000000"));
-    if (row.noChannel) {
-        for (int id = IDC_CH0; id <= IDC_CH3; ++id) ASSERT_EQ(scope.Press(id), driver::Outcome::Handled);
-    }
-
-    e2e::Holdings before{};
-    // Measured once Wine's DC cache has grown over the first message boxes.
-    constexpr int kWarmUpCycles = 4;
-    constexpr int kCycles = kWarmUpCycles + 8;
-    for (int cycle = 0; cycle < kCycles; ++cycle) {
-        SCOPED_TRACE(cycle);
-        if (row.message == nullptr) {
-            ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
-        } else {
-            ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::MessageBoxShown);
-            ASSERT_EQ(scope.AnswerMessage(), row.message);
-        }
-        EXPECT_EQ(scope.RateText(), row.rateAfter);
-        ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
-        if (cycle == kWarmUpCycles - 1) before = e2e::HoldingsOf(scope.program);
-    }
-    e2e::ExpectNoGrowth(before, e2e::HoldingsOf(scope.program), e2e::kWineDcCacheGrowth);
-    EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
-
-    auto report = scope.Report();
-    EXPECT_EQ(report["starts"], "0");
-    EXPECT_EQ(report["clears"], std::to_string(kCycles));
-    EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailingStart,
-    testing::Values(
-        FailingStep{"ChannelConfiguration", "fail=UD_AI_Channel_Config:-101",
-                    L"UD_AI_Channel_Config error=-101", L"2000000"},
-        FailingStep{"TriggerConfiguration", "fail=UD_AI_Trigger_Config:-201",
-                    L"UD_AI_Trigger_Config error=-201", L"2000000"},
-        FailingStep{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301",
-                    L"UD_AI_AsyncDblBufferMode error=-301", L"2000000"},
-        FailingStep{"NoChannelSelected", "", nullptr, L"2000000", true},
-        // The rate query came first: the field shows the granted rate.
-        FailingStep{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401",
-                    L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
-        // Nothing can be planned from such a rate, nor shown in the field.
-        FailingStep{"GrantedRateZero", "rate=0", L"UD_AI_ContReadMultiChannels error=0",
-                    L"2000000"},
-        FailingStep{"GrantedRateNaN", "rate=nan", L"UD_AI_ContReadMultiChannels error=0",
-                    L"2000000"}),
-    [](const testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.desc); });
-
 struct GrantedRate {
     const char* desc;
     const char* sim;
 };
+void PrintTo(const GrantedRate& row, std::ostream* out) { *out << row.desc; }
 
 class GrantedRateInField : public testing::TestWithParam<GrantedRate> {};
 

@@ -1,9 +1,11 @@
-// Each operation of the device library that the running window calls, made
-// to fail through the simulated module with a negative code for a number of
-// calls, as a user meets it: Start after Start shows the operation's message
-// with that code, or, where the program does not look at the result, goes
-// on as before; no start leaves memory or GDI objects behind; and once the
-// fault has gone, Start acquires and draws again.
+// Starts that cannot acquire, as a user meets them: each operation of the
+// device library that the running window calls, made to fail through the
+// simulated module with a negative code for a number of calls; a granted
+// rate that nothing can be planned from; no channel ticked. Start after
+// Start shows the operation's message with that code, or, where the program
+// does not look at the result, goes on as before; the rate field shows what
+// the start left in it; no start leaves memory or GDI objects behind; and
+// once the fault has gone, Start acquires and draws again.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,13 +17,15 @@
 namespace {
 
 using e2e::HoldingsOf;
+using e2e::Number;
 using e2e::RunningProgram;
 
 // What a start during the fault comes to.
 enum class During {
-    Message,   // Start shows `message` at once
-    Overflow,  // Start runs, but no half buffer is taken: the poll reports message 7
-    Unnoticed, // Start runs and draws as usual
+    Message,    // Start shows `message` at once
+    Overflow,   // Start runs, but no half buffer is taken: the poll reports message 7
+    Unnoticed,  // Start runs and draws as usual
+    Nothing,    // Start neither runs nor says a word
 };
 
 struct Fault {
@@ -29,22 +33,30 @@ struct Fault {
     const char* sim;
     During during;
     const wchar_t* message;
+    const wchar_t* rateAfter = nullptr;  // the rate field after each faulty start; nullptr: not read
+    bool noChannel = false;  // the fault is every channel box unticked, until CH0 is ticked again
+    bool lasting = false;    // the module keeps the fault for the whole run
 };
 void PrintTo(const Fault& row, std::ostream* out) { *out << row.desc; }
 
-// The rows' faults of a start last this many calls (their ":8").
-constexpr int kFaultyStarts = 8;
+// The rows' faults of a start last this many calls (their ":12").
+constexpr int kFaultyStarts = 12;
 // Measured from here on, once Wine's DC cache has grown over the first
 // message boxes.
-constexpr int kMeasuredFrom = 3;
+constexpr int kMeasuredFrom = 4;
 
-class DeviceFault : public testing::TestWithParam<Fault> {};
+class FaultyStart : public testing::TestWithParam<Fault> {};
 
-TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGone) {
+// A start that kept its 1 MiB sample buffer or any drawing object would
+// grow the program with every start.
+TEST_P(FaultyStart, ShowsItsMessageOrGoesOnLeavesNothingBehindAndStartWorksOnceTheFaultHasGone) {
     const Fault& row = GetParam();
     RunningProgram app(row.sim);
     ASSERT_NE(app.dialog, nullptr);
     ASSERT_TRUE(app.SetRate(L"2000000"));
+    if (row.noChannel) {
+        for (int id = IDC_CH0; id <= IDC_CH3; ++id) ASSERT_EQ(app.Press(id), driver::Outcome::Handled);
+    }
 
     e2e::Holdings before{};
     for (int start = 0; start < kFaultyStarts; ++start) {
@@ -52,7 +64,7 @@ TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGon
         switch (row.during) {
             case During::Message:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
-                EXPECT_EQ(app.AnswerMessage(), row.message);
+                ASSERT_EQ(app.AnswerMessage(), row.message);
                 break;
             case During::Overflow:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
@@ -63,43 +75,69 @@ TEST_P(DeviceFault, ShowsItsMessageOrGoesOnLeaksNothingAndStartWorksOnceItHasGon
                 EXPECT_TRUE(app.WaitForTraces());
                 EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
                 break;
+            case During::Nothing:
+                ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+                EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+                break;
+        }
+        if (row.rateAfter != nullptr) {
+            EXPECT_EQ(app.RateText(), row.rateAfter);
         }
         ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
         if (start == kMeasuredFrom - 1) before = HoldingsOf(app.program);
     }
     e2e::ExpectNoGrowth(before, HoldingsOf(app.program), e2e::kWineDcCacheGrowth);
-
-    // The fault has gone: a start runs, draws and stops as ever.
-    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-    EXPECT_TRUE(app.WaitForTraces());
-    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
     EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
-    EXPECT_EQ(app.Reported("callbacks_after_clear"), 0);
+    if (row.during == During::Message || row.during == During::Nothing) {
+        // The module never ran; only Stop cleared it.
+        const auto report = app.Report();
+        EXPECT_EQ(Number(report, "starts"), 0);
+        EXPECT_EQ(Number(report, "clears"), kFaultyStarts);
+    }
+
+    if (!row.lasting) {
+        // The fault has gone: a start runs, draws and stops as ever.
+        if (row.noChannel) {
+            ASSERT_EQ(app.Press(IDC_CH0), driver::Outcome::Handled);
+        }
+        ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+        EXPECT_TRUE(app.WaitForTraces());
+        ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+        EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+        EXPECT_EQ(app.Reported("callbacks_after_clear"), 0);
+    }
     EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
     EXPECT_EQ(app.Report()["released"], "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operations, DeviceFault,
+    Causes, FaultyStart,
     testing::Values(
-        Fault{"ChannelConfiguration", "fail=UD_AI_Channel_Config:-101:8", During::Message,
-              L"UD_AI_Channel_Config error=-101"},
-        Fault{"TriggerConfiguration", "fail=UD_AI_Trigger_Config:-201:8", During::Message,
-              L"UD_AI_Trigger_Config error=-201"},
-        Fault{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301:8", During::Message,
-              L"UD_AI_AsyncDblBufferMode error=-301"},
+        Fault{"ChannelConfiguration", "fail=UD_AI_Channel_Config:-101:12", During::Message,
+              L"UD_AI_Channel_Config error=-101", L"2000000"},
+        Fault{"TriggerConfiguration", "fail=UD_AI_Trigger_Config:-201:12", During::Message,
+              L"UD_AI_Trigger_Config error=-201", L"2000000"},
+        Fault{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301:12", During::Message,
+              L"UD_AI_AsyncDblBufferMode error=-301", L"2000000"},
         // Nothing granted, nothing to plan: reported with the start's message.
-        Fault{"RateQuery", "fail=UD_GetActualRate:-601:8", During::Message,
+        Fault{"RateQuery", "fail=UD_GetActualRate:-601:12", During::Message,
               L"UD_AI_ContReadMultiChannels error=-601"},
-        // Fails after the sample buffer and the traces were made.
-        Fault{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401:8", During::Message,
-              L"UD_AI_ContReadMultiChannels error=-401"},
+        // Fails after the sample buffer and the traces were made; the rate
+        // query came first, so the field shows the granted rate.
+        Fault{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401:12", During::Message,
+              L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
+        // Nothing can be planned from such a rate, nor shown in the field.
+        Fault{"GrantedRateZero", "rate=0", During::Message, L"UD_AI_ContReadMultiChannels error=0",
+              L"2000000", false, true},
+        Fault{"GrantedRateNaN", "rate=nan", During::Message, L"UD_AI_ContReadMultiChannels error=0",
+              L"2000000", false, true},
+        Fault{"NoChannelSelected", "", During::Nothing, nullptr, L"2000000", true},
         // No notification comes, so no half buffer is taken from the module.
-        Fault{"NotificationRegistration", "fail=UD_AI_EventCallBack:-701:8", During::Overflow, nullptr},
+        Fault{"NotificationRegistration", "fail=UD_AI_EventCallBack:-701:12", During::Overflow, nullptr},
         // Each start's first transfer fails and leaves its half in the module.
-        Fault{"HalfBufferTransfer", "fail=UD_AI_AsyncDblBufferTransfer:-901:8", During::Overflow, nullptr},
+        Fault{"HalfBufferTransfer", "fail=UD_AI_AsyncDblBufferTransfer:-901:12", During::Overflow, nullptr},
         // Results the program does not look at.
-        Fault{"Clear", "fail=UD_AI_AsyncClear:-1001:8", During::Unnoticed, nullptr},
+        Fault{"Clear", "fail=UD_AI_AsyncClear:-1001:12", During::Unnoticed, nullptr},
         Fault{"StatusCheck", "fail=UD_AI_AsyncCheck:-1101", During::Unnoticed, nullptr},
         Fault{"Release", "fail=UD_Release_Card:-1201", During::Unnoticed, nullptr}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.desc); });
