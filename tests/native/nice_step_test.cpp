@@ -14,7 +14,7 @@ TEST(NiceStepTest, SmallestOneTwoFiveValueNotBelowX) {
         {0.001, 0.001, 3},
         {static_cast<double>(0.001f), 0.002, 2},  // the float lies just above 0.001
         {0.0015, 0.002, 2},
-        {0.012, 0.02, 1},
+        {0.012, 0.2 * 0.1, 1},  // m × 10^p rounds once: 0.020000000000000004
         {0.05, 0.05, 1},
         {0.15, 0.2, 0},
         {0.2, 0.2, 0},
@@ -27,15 +27,19 @@ TEST(NiceStepTest, SmallestOneTwoFiveValueNotBelowX) {
         {10, 10, 0},
         {11, 20, 0},
         {89.6, 100, 0},
+        {1e-300, 1e-300, 300},
+        {3e-300, 5e-300, 299},
+        {1e300, 1e300, 0},
+        {1.5e300, 0.2 * 1e301, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "x = " << c.x);
         std::int32_t digits = -99;
-        // Compared to the double nearest the decimal value, not exactly
-        // equal: m * 10^p rounds once more after pow.
-        EXPECT_DOUBLE_EQ(c.step, NiceStep(c.x, &digits));
+        // Exactly: the powers of ten are the correctly rounded ones on
+        // every build, whatever the run-time library's pow gives.
+        EXPECT_EQ(c.step, NiceStep(c.x, &digits));
         EXPECT_EQ(c.digits, digits);
-        EXPECT_DOUBLE_EQ(c.step, NiceStep(c.x));
+        EXPECT_EQ(c.step, NiceStep(c.x));
     }
 }
 
