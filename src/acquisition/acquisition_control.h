@@ -23,8 +23,9 @@ enum class RunStatus { Running, Ended, FifoOverflow };
 RunStatus PollAcquisitionStatus();
 
 // Registered with the device library; runs on the library's thread. The
-// body is HandleHalfBuffer (half_buffer.h), then the repaint request.
-void DASK_CALL OnHalfBuffer();
+// body is HandleHalfBuffer (half_buffer.h), then the repaint request. An
+// exception must never unwind into the library's C code: none leaves it.
+void DASK_CALL OnHalfBuffer() noexcept;
 
 // The one repaint request: the whole plot control, or its data area only.
 void InvalidatePlot(bool whole);

@@ -124,7 +124,7 @@ RunStatus PollAcquisitionStatus() {
     return RunStatus::Running;
 }
 
-void DASK_CALL OnHalfBuffer() {
+void DASK_CALL OnHalfBuffer() noexcept {
     bool whole = false;
     if (HandleHalfBuffer(appState, UD_AI_AsyncDblBufferTransfer, whole)) InvalidatePlot(whole);
 }

@@ -7,6 +7,7 @@
 
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
+#include "acquisition/device_library.h"
 #include "acquisition/plan.h"
 #include "acquisition/typed_rate.h"
 #include "plot/paint_plot.h"
@@ -51,11 +52,30 @@ void AddAboutItem(HWND dialog) {
     AppendMenuW(menu, MF_STRING, IDM_ABOUT, text);
 }
 
-// One handle serves as large and small icon; it belongs to the module.
+// The window's large and small icon, each from the image made for its size;
+// the dialog owns both and destroys them with the window. Set on the window
+// alone: the dialog class is shared with every dialog and message box.
+HICON largeIcon = nullptr;
+HICON smallIcon = nullptr;
+
+HICON LoadAppIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(appState.instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+}
+
 void SetWindowIcon(HWND dialog) {
-    HICON icon = LoadIconW(appState.instance, MAKEINTRESOURCEW(IDI_APP));
-    SetClassLongPtrW(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
-    SetClassLongPtrW(dialog, GCLP_HICONSM, reinterpret_cast<LONG_PTR>(icon));
+    largeIcon = LoadAppIcon(SM_CXICON, SM_CYICON);
+    smallIcon = LoadAppIcon(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+}
+
+void DestroyWindowIcons() {
+    if (largeIcon != nullptr) DestroyIcon(largeIcon);
+    if (smallIcon != nullptr) DestroyIcon(smallIcon);
+    largeIcon = nullptr;
+    smallIcon = nullptr;
 }
 
 void StartDrawingLibrary() {
@@ -236,9 +256,13 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
-// The plot control is the only owner-drawn control.
+// The plot control is the only owner-drawn control. Its labels take the
+// control's own font, whatever font the owner-draw device context holds.
 void OnDrawItem(const DRAWITEMSTRUCT& item) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
     PaintPlot(item.hDC);
+    if (previous != nullptr) SelectObject(item.hDC, previous);
 #ifdef OSVARO_TEST_HOOKS
     AfterPlotPaint(item.hwndItem);
 #endif
@@ -258,6 +282,17 @@ void OnTimer(HWND dialog, WPARAM timer) {
     }
 }
 
+// The session ends (logoff, shutdown) while the window is open: Windows may
+// end the process as soon as this returns, before the entry could release
+// the card, so the acquisition is stopped and the card released here, and
+// the process ends itself as the entry would.
+void OnEndSession(WPARAM ending) {
+    if (!ending) return;
+    if (appState.block.channelCount > 0) StopAcquisition();
+    UD_Release_Card(appState.card);
+    ExitProcess(0);
+}
+
 void OnDestroy(HWND dialog) {
     // Stop first: the device library must not call back into what the
     // teardown and the release of the card take away.
@@ -265,6 +300,7 @@ void OnDestroy(HWND dialog) {
     if (appState.block.channelCount > 0) StopAcquisition();
     DeleteObject(appState.boldFont);
     appState.boldFont = nullptr;
+    DestroyWindowIcons();
     Gdiplus::GdiplusShutdown(appState.gdiplusToken);
     appState.gdiplusToken = 0;
 }
@@ -281,6 +317,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
+        case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;
     }

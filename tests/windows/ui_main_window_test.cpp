@@ -5,6 +5,8 @@
 // for at the next Start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -142,6 +144,86 @@ TEST(MainWindow, AboutShowsTwoLinesOwnedByTheWindowWhichStaysUsable) {
     EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
+// Where the capture shows pure red, the icon's curve, as a mask over the
+// smallest rectangle around it.
+std::vector<bool> RedMask(const driver::Capture& capture, int& width, int& height) {
+    int left = capture.width, top = capture.height, right = -1, bottom = -1;
+    for (int y = 0; y < capture.height; ++y)
+        for (int x = 0; x < capture.width; ++x)
+            if (capture.At(x, y) == 0xFF0000) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+    width = right - left + 1, height = bottom - top + 1;
+    std::vector<bool> mask;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) mask.push_back(capture.At(x, y) == 0xFF0000);
+    return mask;
+}
+
+// The program's icon image of the given size, drawn here on black.
+driver::Capture IconImage(int size) {
+    driver::Capture image;
+    HMODULE program = LoadLibraryExW(driver::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HICON icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, size, size, 0));
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    if (icon != nullptr) DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    image.width = image.height = size;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < size * size; ++i) image.pixels.push_back(pixels[i] & 0xFFFFFF);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (icon != nullptr) DestroyIcon(icon);
+    if (program != nullptr) FreeLibrary(program);
+    return image;
+}
+
+// The caption shows the small icon as its own 16 x 16 image draws it, not
+// the large one made smaller; a message box's caption shows no icon of the
+// program's.
+TEST(MainWindow, CaptionShowsTheSmallIconsOwnImageAndMessageBoxesNone) {
+    RunningProgram window;
+    ASSERT_NE(window.dialog, nullptr);
+    int ownWidth = 0, ownHeight = 0;
+    const std::vector<bool> ownMask =
+        RedMask(IconImage(GetSystemMetrics(SM_CXSMICON)), ownWidth, ownHeight);
+    ASSERT_FALSE(ownMask.empty());
+    // The caption is painted apart from the window's contents, and may come
+    // later.
+    driver::Capture shown;
+    int shownWidth = 0, shownHeight = 0;
+    std::vector<bool> shownMask;
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        shown = driver::CaptureWindow(window.dialog);
+        driver::Capture caption = shown;
+        caption.height = std::min(caption.height, GetSystemMetrics(SM_CYCAPTION) + 8);
+        caption.pixels.resize(static_cast<std::size_t>(caption.width) * caption.height);
+        shownMask = RedMask(caption, shownWidth, shownHeight);
+        return shownMask == ownMask;
+    })) << testing::PrintToString(driver::SaveCapture(shown, "main"));
+    EXPECT_EQ(shownWidth, ownWidth);
+    EXPECT_EQ(shownHeight, ownHeight);
+
+    ASSERT_TRUE(driver::PostSysCommand(window.dialog, IDM_ABOUT));
+    HWND box = driver::WaitForMessageBox(window.program);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(driver::WaitUntilPainted(box));
+    const driver::Capture about = driver::CaptureWindow(box);
+    EXPECT_EQ(std::count(about.pixels.begin(), about.pixels.end(), 0xFF0000u), 0)
+        << testing::PrintToString(driver::SaveCapture(about, "about"));
+    ASSERT_TRUE(driver::PressOk(window.program, box));
+    EXPECT_EQ(window.CloseWithEscape(), std::optional<DWORD>(0));
+}
+
 TEST(MainWindow, OkCommandLeavesTheWindowOpen) {
     RunningProgram window;
     ASSERT_NE(window.dialog, nullptr);
@@ -187,6 +269,28 @@ TEST_P(Closing, EndsTheProgramAndReleasesTheCard) {
     EXPECT_EQ(report["released"], "1");
     EXPECT_EQ(report["starts"], row.acquiring ? "1" : "0");
     EXPECT_EQ(report["clears"], row.acquiring ? "1" : "0");
+    EXPECT_EQ(report["callbacks_after_clear"], "0");
+}
+
+// Logoff while acquiring: Windows may end the process as soon as the
+// window has heard that the session ends, so by then the acquisition is
+// stopped and the card released; the program ends with exit code 0.
+TEST(MainWindow, EndOfTheSessionWhileAcquiringStopsAndReleasesTheCard) {
+    RunningProgram window("callback_delay_ms=5");
+    ASSERT_NE(window.dialog, nullptr);
+    const std::vector<std::uint32_t> idle = driver::CapturePlot(window.dialog).pixels;
+    EXPECT_EQ(window.Press(IDC_START), driver::Outcome::Handled);
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(window.dialog).pixels != idle; }));
+    EXPECT_EQ(driver::Deliver(window.program, window.dialog, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF),
+              driver::Outcome::Handled);
+    const driver::Outcome ended =
+        driver::Deliver(window.program, window.dialog, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(ended == driver::Outcome::Handled || ended == driver::Outcome::ProgramEnded)
+        << driver::ToString(ended);
+    EXPECT_EQ(driver::WaitForExit(window.program), std::optional<DWORD>(0));
+    auto report = driver::ReadReport(window.program);
+    EXPECT_EQ(report["clears"], "1");
+    EXPECT_EQ(report["released"], "1");
     EXPECT_EQ(report["callbacks_after_clear"], "0");
 }
 
