@@ -113,13 +113,22 @@ int IndentOf(HWND dialog) {
     return MulDiv(11, baseUnit, 4);
 }
 
-// The box as shown once it has painted its label.
+bool ColumnHolds(const driver::Capture& capture, int x, std::uint32_t colour) {
+    for (int y = 0; y < capture.height; ++y)
+        if (capture.At(x, y) == colour) return true;
+    return false;
+}
+
+// The box as shown once it has painted its box and its label: a capture can
+// catch a paint half done, showing the label and not yet the box.
 driver::Capture PaintedBox(HWND dialog, int channel) {
     driver::Capture box;
     const std::uint32_t colour = TraceColour(channel);
     driver::WaitUntil([&] {
         box = driver::CaptureControl(dialog, IDC_CH0 + channel);
-        return std::count(box.pixels.begin(), box.pixels.end(), colour) != 0;
+        for (int x = BoxEnd(box); x < box.width; ++x)
+            if (ColumnHolds(box, x, colour)) return true;
+        return false;
     });
     return box;
 }
