@@ -12,12 +12,6 @@
 
 namespace {
 
-// The double-buffer event, the only one simulated; mode 1 adds a callback
-// for it and mode 0 removes it.
-constexpr U16 kEventHalfBuffer = 1;
-constexpr U16 kCallbackAdd = 1;
-constexpr U16 kCallbackRemove = 0;
-constexpr U16 kAsynchronous = 2;
 // Both halves, all entries: 32 MiB, far above any plan of the program.
 constexpr U32 kLargestReadCount = 1u << 24;
 
@@ -124,6 +118,7 @@ I16 SimulatedLibrary::EventCallBack(U16 card, U16 mode, U16 event, HalfBufferCal
     if (auto code = Injected(SimOperation::EventCallBack)) return *code;
     std::lock_guard<std::mutex> hold(lock);
     if (!IsRegistered(card)) return kSimUnknownCard;
+    // The double-buffer event is the only one simulated.
     if (event != kEventHalfBuffer) return kSimBadArgument;
     if (mode == kCallbackRemove) {
         callback = nullptr;

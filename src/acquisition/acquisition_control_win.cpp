@@ -17,16 +17,6 @@
 
 namespace {
 
-// The library's codes that the program passes unchanged.
-constexpr U16 kAllChannelsConfig = 4;
-constexpr U16 kTriggerSource = 1;
-constexpr U16 kTriggerMode = 0;
-constexpr U16 kTriggerControl = 896;
-constexpr BOOLEAN kDoubleBufferOn = 1;
-constexpr U16 kCallbackAdd = 1;
-constexpr U16 kEventHalfBuffer = 1;
-constexpr U16 kAsynchronous = 2;
-
 // Steps that leave the program's state untouched when they fail.
 bool ConfigureInput(HWND dialog) {
     const U16 card = appState.card;

@@ -37,10 +37,11 @@ std::wstring OutputFolder();     // reports and captures that tests leave behind
 // record goes, even if the test process itself dies first.
 struct Program {
   // `sim` becomes OSVARO_SIM; the report path is made from the running
-  // test's name and handed over as OSVARO_SIM_REPORT; the simulator's folder
-  // leads PATH so the program finds its device library.
+  // test's name and handed over as OSVARO_SIM_REPORT; `libraryFolder`, the
+  // simulator's unless a test has another device library to offer, leads
+  // PATH so the program finds its device library there.
   explicit Program(const std::string& sim = {}, const std::wstring& exe = ProgramPath(),
-                   int lifetimeMs = kLifetimeMs);
+                   int lifetimeMs = kLifetimeMs, const std::wstring& libraryFolder = SimulatorFolder());
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

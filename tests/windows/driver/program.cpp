@@ -40,8 +40,9 @@ void Replace(std::vector<std::wstring>& variables, const std::wstring& name, con
 }
 
 // This process's environment with the simulator's settings, and with the
-// simulator's folder first on PATH, as a block for CreateProcessW.
-std::wstring EnvironmentFor(const std::wstring& sim, const std::wstring& report) {
+// device library's folder first on PATH, as a block for CreateProcessW.
+std::wstring EnvironmentFor(const std::wstring& sim, const std::wstring& report,
+                            const std::wstring& libraryFolder) {
   std::vector<std::wstring> variables;
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1) {
@@ -50,7 +51,7 @@ std::wstring EnvironmentFor(const std::wstring& sim, const std::wstring& report)
   FreeEnvironmentStringsW(block);
 
   const std::wstring path = ValueOf(variables, L"PATH");
-  Replace(variables, L"PATH", SimulatorFolder() + (path.empty() ? L"" : L";" + path));
+  Replace(variables, L"PATH", libraryFolder + (path.empty() ? L"" : L";" + path));
   Replace(variables, L"OSVARO_SIM", sim);
   Replace(variables, L"OSVARO_SIM_REPORT", report);
 
@@ -93,12 +94,13 @@ DWORD WINAPI WatchOver(void* context) {
 
 }  // namespace
 
-Program::Program(const std::string& sim, const std::wstring& exe, int lifetimeMs) {
+Program::Program(const std::string& sim, const std::wstring& exe, int lifetimeMs,
+                 const std::wstring& libraryFolder) {
   name = RunningTestName() + "-" + std::to_string(NextLaunchNumber());
   reportPath = OutputFile(name, L".report.txt");
   DeleteFileW(reportPath.c_str());
 
-  std::wstring environment = EnvironmentFor(Widen(sim), reportPath);
+  std::wstring environment = EnvironmentFor(Widen(sim), reportPath, libraryFolder);
   std::wstring commandLine = L"\"" + exe + L"\"";
   const std::wstring folder = OutputFolder();
   STARTUPINFOW startup{};
