@@ -9,6 +9,7 @@
 #include "acquisition/device_library.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/sample_block.h"
+#include "acquisition/trigger_settings.h"
 #include "platform_handles.h"
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
@@ -42,6 +43,14 @@ struct AppState {
 
     // Separation of the device library's thread from the dialog's thread.
     FrameExchange exchange;
+
+    // The trigger: settings that the dialog writes and the processing reads,
+    // and where the processing's last picture triggered (processing-owned
+    // like the axes).
+    TriggerControl trigger;
+    TriggerMark triggerMark;
+    // Dialog thread: the channels of the running or the last acquisition.
+    std::uint32_t acquiredChannels = 0;
 
     AppState() = default;
     AppState(const AppState&) = delete;

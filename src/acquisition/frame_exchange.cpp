@@ -30,8 +30,24 @@ void CopyAxis(const Axis& from, LinearMap& toMap, Axis& to) {
     to.map = &toMap;
 }
 
-void CopyFrame(const Axis& xAxis, const Axis& yAxis, const ChannelTrace* traces,
-               const ChannelMeasurements* measurements, PlotFrame& to) {
+PlotPlan PlanOf(const SampleBlock& block) {
+    PlotPlan plan;
+    plan.channelCount = block.channelCount;
+    for (int i = 0; i < kMaxChannels; ++i) {
+        plan.channels[i] = block.channels[i];
+        plan.voltsPerCount[i] = block.voltsPerCount[i];
+    }
+    plan.columns = block.columns;
+    plan.decimation = block.decimation;
+    plan.scansPerHalf = block.scansPerHalf;
+    plan.actualRate = block.actualRate;
+    return plan;
+}
+
+void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis, const Axis& yAxis,
+               const ChannelTrace* traces, const ChannelMeasurements* measurements, PlotFrame& to) {
+    to.plan = plan;
+    to.mark = mark;
     CopyAxis(xAxis, to.xMap, to.xAxis);
     CopyAxis(yAxis, to.yMap, to.yAxis);
     for (int i = 0; i < kMaxChannels; ++i) {
@@ -54,11 +70,12 @@ void CloseGate(FrameExchange& exchange) {
 
 void PublishFrame(AppState& state) {
     std::lock_guard<std::mutex> hold(state.exchange.frameLock);
-    CopyFrame(state.xAxis, state.yAxis, state.traces, state.measurements, state.exchange.published);
+    CopyFrame(PlanOf(state.block), state.triggerMark, state.xAxis, state.yAxis, state.traces,
+              state.measurements, state.exchange.published);
 }
 
 void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
     std::lock_guard<std::mutex> hold(exchange.frameLock);
     const PlotFrame& from = exchange.published;
-    CopyFrame(from.xAxis, from.yAxis, from.traces, from.measurements, into);
+    CopyFrame(from.plan, from.mark, from.xAxis, from.yAxis, from.traces, from.measurements, into);
 }

@@ -25,7 +25,11 @@
 //     that copy, so a slow paint never blocks the device thread, and a
 //     paint always sees the points of one half buffer together with the
 //     axes they were mapped with.
-// Lock order: processingLock before frameLock.
+//   - The frame also carries the plan that painting needs and the trigger's
+//     mark, so that a held picture can be painted after its acquisition has
+//     stopped.
+// Lock order: processingLock before frameLock; processingLock before the
+// trigger settings' lock (acquisition/trigger_settings.h).
 #pragma once
 
 #include <mutex>
@@ -35,10 +39,31 @@
 #include "scaling/axis.h"
 #include "traces/channel_trace.h"
 
+// What a paint needs of the plan; a copy of the block's fields.
+struct PlotPlan {
+    std::uint16_t channelCount = 0;
+    std::uint16_t channels[kMaxChannels] = {};  // physical channel of each list entry
+    std::int32_t columns = 0;
+    std::int32_t decimation = 0;
+    std::int32_t scansPerHalf = 0;
+    double actualRate = 0.0;
+    float voltsPerCount[kMaxChannels] = {};
+};
+
+// Where a triggered picture triggered; not shown on other pictures.
+struct TriggerMark {
+    bool shown = false;
+    std::uint16_t channel = 0;  // physical channel of the source
+    std::int32_t column = 0;
+    float levelVolts = 0.0f;
+};
+
 // What a paint, and what reads values off the plot, read of the
 // processing's results. The axes' maps point at the frame's own copies; the
 // traces carry point arrays, column values and columns only.
 struct PlotFrame {
+    PlotPlan plan;
+    TriggerMark mark;
     Axis xAxis = {};
     Axis yAxis = {};
     LinearMap xMap{1.0f, 0.0f};

@@ -2,17 +2,25 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
+#include "acquisition/triggered_window.h"
 
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
     // Held to the end: Stop's closing of the gate waits for this half buffer.
     const GateHold gate(state.exchange);
     if (!gate.open) return false;
+    // The trigger decides where the transfer writes and which scans the
+    // picture shows, and may keep the last picture instead.
+    const TriggerPass trigger = BeginTriggerPass(state);
     // The result is not examined: the processing goes on with whatever the
     // buffer holds.
-    transfer(state.card, state.block.data);
-    wholePlot = ProcessHalfBuffer(state);
-    PublishFrame(state);
-    return true;
+    transfer(state.card, state.block.Incoming());
+    const bool picture = ChooseShownScans(state, trigger);
+    if (picture) {
+        wholePlot = ProcessHalfBuffer(state);
+        PublishFrame(state);
+    }
+    EndTriggerPass(state, trigger, picture);
+    return picture;
 }
 
 bool ProcessPicture(AppState& state) {
@@ -33,6 +41,6 @@ bool ProcessPicture(AppState& state) {
 bool ProcessHalfBuffer(AppState& state) {
     const bool changed = ProcessPicture(state);
     const SampleBlock& block = state.block;
-    MeasureChannels(block.data, block.scansPerHalf, block.channelCount, state.measurements);
+    MeasureChannels(block.Shown(), block.scansPerHalf, block.channelCount, state.measurements);
     return changed;
 }

@@ -14,14 +14,16 @@ struct AppState;
 using HalfBufferTransfer = I16(DASK_CALL*)(U16 card, I16* buffer);
 
 // One whole notification, on the device library's thread: while the gate
-// (frame_exchange.h) is open, transfers the half buffer into block.data,
-// processes it and publishes the frame. Returns whether it did; wholePlot
-// then tells whether an axis changed, that is whether the whole plot
-// control must be repainted.
+// (frame_exchange.h) is open, transfers the half buffer into
+// block.Incoming(), processes the scans that the trigger chooses
+// (acquisition/triggered_window.h) and publishes the frame. Returns whether
+// it published a picture (the trigger may keep the last one instead);
+// wholePlot then tells whether an axis changed, that is whether the whole
+// plot control must be repainted.
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);
 
 // Steps after the transfer: the picture's steps, then every list entry's
-// measurements of the whole half buffer. Returns whether an axis changed.
+// measurements of the shown scans. Returns whether an axis changed.
 bool ProcessHalfBuffer(AppState& state);
 
 // The picture's steps alone: raw ranges, time axis, value axis, every

@@ -31,6 +31,15 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     // half buffer it has no range, and the plot shows no value ticks.
     state.yAxis.value = Range{0.0f, 0.0f};
     for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
+    // A run begins without a previous half buffer, trigger mark or Single
+    // picture.
+    block.firstRow = 0;
+    block.incomingRow = 0;
+    block.previousHeld = false;
+    state.triggerMark = TriggerMark{};
+    RearmSingle(state.trigger);
+    state.acquiredChannels = 0;
+    for (int i = 0; i < block.channelCount; ++i) state.acquiredChannels |= 1u << block.channels[i];
     PublishFrame(state);
     return true;
 }
@@ -47,5 +56,6 @@ void ReleaseAcquisition(AppState& state) {
     }
     block.channelCount = 0;
     for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
+    state.triggerMark = TriggerMark{};
     PublishFrame(state);
 }

@@ -21,12 +21,13 @@ void SampleBlock::UpdateRawRanges() {
     constexpr int kLanes = 24;
     std::int16_t lo[kLanes] = {};
     std::int16_t hi[kLanes] = {};
+    const std::int16_t* shown = Shown();
     const std::int32_t count = scansPerHalf * channelCount;
     std::int32_t i = 0;
     for (; i + kLanes <= count; i += kLanes) {
-        for (int k = 0; k < kLanes; ++k) Widen(lo[k], hi[k], data[i + k]);
+        for (int k = 0; k < kLanes; ++k) Widen(lo[k], hi[k], shown[i + k]);
     }
-    for (int k = 0; i < count; ++i, ++k) Widen(lo[k], hi[k], data[i]);
+    for (int k = 0; i < count; ++i, ++k) Widen(lo[k], hi[k], shown[i]);
 
     for (int j = 0; j < channelCount; ++j) rawRange[j].Set(0, 0);
     for (int k = 0; k < kLanes; ++k) rawRange[k % channelCount].Extend(lo[k], hi[k]);

@@ -20,12 +20,24 @@ struct SampleBlock {
     RawRange rawRange[kMaxChannels] = {};
     float voltsPerCount[kMaxChannels] = {};
 
+    // While the trigger keeps the previous half buffer in the first half of
+    // data, the transfer writes the second, and the picture's scans may begin
+    // anywhere in between (acquisition/triggered_window.h). Otherwise both
+    // rows are 0, as the processing always used the buffer.
+    std::int32_t firstRow = 0;     // the shown scans' first row in data
+    std::int32_t incomingRow = 0;  // where the transfer writes
+    bool previousHeld = false;     // rows from 0 hold this run's previous half buffer
+
+    std::int16_t* Incoming() const { return data + incomingRow * channelCount; }
+    const std::int16_t* Shown() const { return data + firstRow * channelCount; }
+
     float ToVolts(int raw, int index) const { return static_cast<float>(raw * voltsPerCount[index]); }
+    // Row 0 is the shown scans' first.
     float VoltsAt(std::int32_t row, int index) const {
-        return ToVolts(data[row * channelCount + index], index);
+        return ToVolts(data[(firstRow + row) * channelCount + index], index);
     }
 
-    // Each list entry's smallest and largest raw sample of the half buffer,
+    // Each list entry's smallest and largest raw sample of the shown scans,
     // starting from (0, 0).
     void UpdateRawRanges();
 };

@@ -11,8 +11,9 @@ void WriteTriggerSettings(TriggerControl& control, TriggerSettings settings) {
     control.singleFired = false;
 }
 
-TriggerSettings ReadTriggerSettings(TriggerControl& control) {
+TriggerSettings ReadTriggerSettings(TriggerControl& control, bool* singleFired) {
     std::lock_guard<std::mutex> hold(control.lock);
+    if (singleFired != nullptr) *singleFired = control.singleFired;
     return control.settings;
 }
 

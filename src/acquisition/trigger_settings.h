@@ -37,8 +37,9 @@ struct TriggerControl {
 
 // Dialog thread. Clamps the level to the full scale and re-arms Single.
 void WriteTriggerSettings(TriggerControl& control, TriggerSettings settings);
-// Either thread: a copy of the settings.
-TriggerSettings ReadTriggerSettings(TriggerControl& control);
+// Either thread: a copy of the settings, and whether the Single picture is
+// out, read together.
+TriggerSettings ReadTriggerSettings(TriggerControl& control, bool* singleFired = nullptr);
 
 // Device thread: marks the Single picture as published. Dialog thread:
 // whether it was, so that the acquisition is stopped and the picture held.

@@ -1,7 +1,8 @@
-// The device thread, a painting thread and a stopping-and-starting thread
-// on one record at full speed. Meant to run clean under ThreadSanitizer; it
-// also checks that every frame a paint takes is whole, and that a closed
-// gate keeps the processing out.
+// The device thread, a painting thread, a stopping-and-starting thread and
+// a thread that changes the trigger's settings, on one record at full
+// speed. Meant to run clean under ThreadSanitizer; it also checks that every
+// frame a paint takes is whole, and that a closed gate keeps the processing
+// out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -57,6 +58,18 @@ I16 DASK_CALL FillWithTheNextLevel(U16, I16* buffer) {
     return 0;
 }
 
+// Levels between those of kLevels, so that the steps from one half buffer to
+// the next trigger, and the extremes; every source, edge and mode.
+TriggerSettings SettingsNumber(std::uint64_t n) {
+    constexpr std::int32_t kTriggerLevels[] = {-32768, -2000, 50, 500, 2000, 20000, 32767};
+    TriggerSettings settings;
+    settings.source = static_cast<int>(n % 5) - 1;  // off, CH0 to CH3
+    settings.edge = n / 5 % 2 ? TriggerEdge::Falling : TriggerEdge::Rising;
+    settings.mode = static_cast<TriggerMode>(n / 10 % 3);
+    settings.levelCounts = kTriggerLevels[n / 30 % std::size(kTriggerLevels)];
+    return settings;
+}
+
 struct Findings {
     std::atomic<int> problems{0};
     std::mutex lock;
@@ -71,7 +84,10 @@ struct Findings {
 };
 
 // Checks one frame: the data area, the symmetric value axis, and every
-// point of every trace on its column and on its level's row.
+// point of every trace on its column and on its level's row. A triggered
+// picture begins in the previous half buffer, so its points may lie on the
+// rows of two levels; its columns never straddle the two, and its mark lies
+// at a tenth of the columns.
 void CheckFrame(const PlotFrame& frame, const PixelRect& plotRect, Findings& findings,
                 std::atomic<std::uint64_t>& framesWithPoints) {
     const Axis& x = frame.xAxis;
@@ -96,11 +112,23 @@ void CheckFrame(const PlotFrame& frame, const PixelRect& plotRect, Findings& fin
             t.bandPoints.size() != t.envelopePoints.size()) {
             return findings.Report("arrays and time axis disagree on the columns");
         }
+        if (frame.mark.shown && frame.mark.column != t.columns / 10) {
+            return findings.Report("trigger mark off its column");
+        }
         const int sign = i % 2 ? -1 : 1;
-        const float row = static_cast<float>(y.Map(sign * level->counts * kVoltsPerCount));
+        const auto rowOf = [&](const Level& l) { return static_cast<float>(y.Map(sign * l.counts * kVoltsPerCount)); };
+        const auto onALevel = [&](float rowY) {
+            if (rowY == rowOf(*level)) return true;
+            if (!frame.mark.shown) return false;
+            for (const Level& l : kLevels) {
+                if (l.bound <= level->bound && rowY == rowOf(l)) return true;
+            }
+            return false;
+        };
         for (std::size_t s = 0; s < columns; ++s) {
             const float column = static_cast<float>(x.Map(static_cast<float>(s)));
-            if (t.meanPoints[s].X != column || t.meanPoints[s].Y != row) {
+            const float row = t.meanPoints[s].Y;
+            if (t.meanPoints[s].X != column || !onALevel(row)) {
                 return findings.Report("mean point off its column or level");
             }
             if (t.envelopePoints.empty()) continue;
@@ -127,6 +155,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     std::atomic<bool> done{false};
     Findings findings;
     std::atomic<std::uint64_t> processed{0}, painted{0}, framesWithPoints{0}, restarts{0};
+    std::atomic<std::uint64_t> settingsWritten{0}, triggeredFrames{0};
 
     std::thread device([&] {
         bool whole = false;
@@ -143,7 +172,18 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
         while (!done.load()) {
             TakeFrame(state->exchange, frame);
             CheckFrame(frame, plotRect, findings, framesWithPoints);
+            if (frame.mark.shown) ++triggeredFrames;
             ++painted;
+        }
+    });
+
+    // The dialog thread's menu: a new setting every few half buffers' worth
+    // of processing.
+    std::thread settings([&] {
+        for (std::uint64_t n = 0; !done.load(); ++n) {
+            WriteTriggerSettings(state->trigger, SettingsNumber(n));
+            ++settingsWritten;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
 
@@ -171,13 +211,15 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto elapsed = std::chrono::steady_clock::now() - begin;
-        const bool enough = processed >= kEnough && framesWithPoints >= kEnough && restarts >= kEnough;
+        const bool enough = processed >= kEnough && framesWithPoints >= kEnough && restarts >= kEnough &&
+                            triggeredFrames >= kEnough;
         if ((elapsed >= kRunTime && enough) || elapsed >= kRunTimeBound) break;
     }
     done = true;
     device.join();
     painter.join();
     control.join();
+    settings.join();
     CloseGate(state->exchange);
     ReleaseAcquisition(*state);
 
@@ -185,11 +227,15 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     EXPECT_GE(processed, kEnough);
     EXPECT_GE(framesWithPoints, kEnough);
     EXPECT_GE(restarts, kEnough);
-    std::printf("%llu half buffers, %llu paints (%llu with points), %llu restarts\n",
+    EXPECT_GE(triggeredFrames, kEnough);
+    std::printf("%llu half buffers, %llu paints (%llu with points, %llu triggered), %llu restarts, "
+                "%llu trigger settings\n",
                 static_cast<unsigned long long>(processed.load()),
                 static_cast<unsigned long long>(painted.load()),
                 static_cast<unsigned long long>(framesWithPoints.load()),
-                static_cast<unsigned long long>(restarts.load()));
+                static_cast<unsigned long long>(triggeredFrames.load()),
+                static_cast<unsigned long long>(restarts.load()),
+                static_cast<unsigned long long>(settingsWritten.load()));
 }
 
 }  // namespace

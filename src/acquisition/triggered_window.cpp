@@ -1,0 +1,72 @@
+#include "acquisition/triggered_window.h"
+
+#include <cstring>
+
+#include "acquisition/app_state.h"
+#include "acquisition/trigger_search.h"
+
+namespace {
+
+int SourcePosition(const SampleBlock& block, const TriggerSettings& settings) {
+    if (!settings.IsOn()) return -1;
+    for (int j = 0; j < block.channelCount; ++j) {
+        if (block.channels[j] == settings.source) return j;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TriggerPass BeginTriggerPass(AppState& state) {
+    TriggerPass pass;
+    pass.settings = ReadTriggerSettings(state.trigger, &pass.singleFired);
+    SampleBlock& block = state.block;
+    pass.source = SourcePosition(block, pass.settings);
+    block.incomingRow = pass.source < 0 ? 0 : block.scansPerHalf;
+    return pass;
+}
+
+bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
+    SampleBlock& block = state.block;
+    TriggerMark& mark = state.triggerMark;
+    if (pass.source < 0) {
+        block.firstRow = 0;
+        mark.shown = false;
+        return true;
+    }
+    const TriggerSettings& settings = pass.settings;
+    if (settings.mode == TriggerMode::Single && pass.singleFired) return false;
+
+    // The band follows the value axis of the last picture: this one's is
+    // made from the scans that the search chooses.
+    const CrossingRule rule{settings.levelCounts,
+                            HysteresisCounts(state.yAxis.value.hi, block.voltsPerCount[pass.source]),
+                            settings.edge};
+    const SampleHistory history{block.data, block.channelCount, pass.source, block.scansPerHalf,
+                                block.previousHeld};
+    const std::int32_t first = TriggeredFirstRow(history, block.columns, block.decimation, rule);
+    if (first == kNoCrossing) {
+        if (settings.mode != TriggerMode::Auto) return false;
+        block.firstRow = block.scansPerHalf;  // the newest half buffer, untriggered
+        mark.shown = false;
+        return true;
+    }
+    block.firstRow = first;
+    mark.shown = true;
+    mark.channel = block.channels[pass.source];
+    mark.column = TriggerColumn(block.columns);
+    mark.levelVolts = block.ToVolts(settings.levelCounts, pass.source);
+    return true;
+}
+
+void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
+    SampleBlock& block = state.block;
+    if (block.incomingRow != 0) {
+        const std::size_t half = static_cast<std::size_t>(block.scansPerHalf) * block.channelCount;
+        std::memcpy(block.data, block.Incoming(), half * sizeof(std::int16_t));
+    }
+    block.previousHeld = true;
+    if (published && pass.settings.mode == TriggerMode::Single && state.triggerMark.shown) {
+        MarkSingleFired(state.trigger);
+    }
+}

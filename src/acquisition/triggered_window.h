@@ -1,0 +1,35 @@
+// The trigger's part in the processing of one half buffer: where the
+// transfer writes, which scans the picture shows, and keeping the previous
+// half buffer beside the current one. Device thread, inside the gate.
+//
+// While a source is chosen and acquired, the sample block holds two half
+// buffers: the previous one in its first half, the current one, which the
+// transfer writes, in its second. A picture is then scansPerHalf scans from
+// block.firstRow, anywhere from the previous half buffer's first scan to the
+// current one's. After each half buffer the current one moves to the first
+// half. With the trigger off the block is used as the processing always
+// used it: the transfer writes its first half, which the picture shows.
+#pragma once
+
+#include "acquisition/trigger_settings.h"
+
+struct AppState;
+
+// What the trigger asks of one half buffer, read once at its start.
+struct TriggerPass {
+    TriggerSettings settings;
+    bool singleFired = false;
+    int source = -1;  // list position of the source; -1 while off or not acquired
+};
+
+// Before the transfer: reads the settings and points the transfer.
+TriggerPass BeginTriggerPass(AppState& state);
+
+// After the transfer: sets block.firstRow and the trigger mark. False when
+// this half buffer gives no new picture: without a crossing in Normal and
+// Single, and in Single once its picture is out.
+bool ChooseShownScans(AppState& state, const TriggerPass& pass);
+
+// After the picture (published or not): the current half buffer becomes
+// the previous one, and a published Single picture is marked as such.
+void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published);
