@@ -39,10 +39,15 @@ struct PlotPaint {
     LineRows lineRows;
     // The paint's own copy of the published frame (frame_exchange.h).
     PlotFrame frame;
+    // While the picture is held, paints keep drawing `frame` as the hold
+    // took it, and its traces own drawing objects of their own, since the
+    // acquisition's go with a Stop.
+    bool held = false;
 };
 
-// Deletes the record's bitmaps and frees its frame's points; the next paint
-// with it starts afresh. Harmless on a record that holds nothing.
+// Deletes the record's bitmaps, frees its frame's points and ends its hold;
+// the next paint with it starts afresh. Harmless on a record that holds
+// nothing.
 void ReleasePlotPaint(PlotPaint& paint);
 
 // The size of the area painted, from (0, 0): the plot control's client area.
@@ -61,3 +66,16 @@ void PaintPlot(DeviceContext target);
 // objects, which the dialog thread owns.
 void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceContext target,
                    const PlotLayout& layout, BackBuffer form);
+
+// Hold on a record: the newest frame that source publishes, taken now, is
+// painted until the hold ends, whatever is published meanwhile and whether
+// or not an acquisition runs. Holding again takes the newest frame again;
+// ending the hold lets the next paint take the newest.
+void HoldFrame(PlotPaint& paint, AppState& source, bool hold);
+
+// The same for the program's record over appState, for the dialog; the hold
+// must end before the drawing library shuts down.
+void HoldPicture(bool hold);
+bool PictureHeld();
+// The picture that the plot shows, as its last paint or the hold took it.
+const PlotFrame& ShownPicture();

@@ -8,6 +8,7 @@
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
+#include "plot/trigger_mark.h"
 
 namespace gdip = Gdiplus::DllExports;
 
@@ -17,15 +18,20 @@ namespace {
 PlotPaint programPaint;
 
 // The frame's traces hold points only; for the time of one paint they use
-// the pens and brushes of the dialog thread's traces, which own them.
+// the pens and brushes of the dialog thread's traces, which own them. A held
+// frame's traces have their own and borrow nothing.
 struct BorrowedDrawingObjects {
     ChannelTrace& borrower;
-    BorrowedDrawingObjects(const ChannelTrace& owner, ChannelTrace& borrower) : borrower(borrower) {
+    bool borrowing;
+    BorrowedDrawingObjects(const ChannelTrace& owner, ChannelTrace& borrower, bool borrowing)
+        : borrower(borrower), borrowing(borrowing) {
+        if (!borrowing) return;
         borrower.pen = owner.pen;
         borrower.envelopeBrush = owner.envelopeBrush;
         borrower.bandBrush = owner.bandBrush;
     }
     ~BorrowedDrawingObjects() {
+        if (!borrowing) return;
         borrower.pen = nullptr;
         borrower.envelopeBrush = nullptr;
         borrower.bandBrush = nullptr;
@@ -131,35 +137,47 @@ struct RowsDc {
 // there: under Wine a graphics object on a device context strokes each line
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
+// The trigger's mark goes on top of everything, on whichever context holds
+// the finished picture.
 void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC target, const RECT& client,
                       const PlotLayout& layout, BackBuffer form) {
-    const SampleBlock& block = source.block;
     PlotFrame& frame = paint.frame;
+    const PlotPlan& plan = frame.plan;
     frame.yAxis.DrawValueAxis(memory, source.plotRect, layout);
-    frame.xAxis.DrawTimeAxis(memory, source.plotRect, layout, block.scansPerHalf, block.actualRate);
+    frame.xAxis.DrawTimeAxis(memory, source.plotRect, layout, plan.scansPerHalf, plan.actualRate);
 
-    const int channelCount = block.channelCount;
+    const int channelCount = plan.channelCount;
+    const bool borrowing = !paint.held;
     BorrowedDrawingObjects borrowed[kMaxChannels] = {
-        {source.traces[0], frame.traces[0]},
-        {source.traces[1], frame.traces[1]},
-        {source.traces[2], frame.traces[2]},
-        {source.traces[3], frame.traces[3]},
+        {source.traces[0], frame.traces[0], borrowing},
+        {source.traces[1], frame.traces[1], borrowing},
+        {source.traces[2], frame.traces[2], borrowing},
+        {source.traces[3], frame.traces[3], borrowing},
     };
     const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, client);
     {
         const DcGraphics onBackBuffer(memory);
         if (onBackBuffer.graphics) {
-            DrawFills(onBackBuffer.graphics, frame.traces, channelCount, block.decimation);
+            DrawFills(onBackBuffer.graphics, frame.traces, channelCount, plan.decimation);
             if (!rows.dc) DrawMeans(onBackBuffer.graphics, frame.traces, channelCount);
         }
     }
     if (!rows.dc) {
+        DrawTriggerMark(memory, frame, source.plotRect, layout);
         BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         return;
     }
     BitBlt(rows.dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     DrawMeansOnRows(paint.lineRows, frame.traces, channelCount);
+    DrawTriggerMark(rows.dc, frame, source.plotRect, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
+}
+
+void EndHold(PlotPaint& paint) {
+    if (paint.held) {
+        for (ChannelTrace& trace : paint.frame.traces) trace.ReleaseDrawingObjects();
+    }
+    paint.held = false;
 }
 
 ClientSize ClientSizeOf(HWND window) {
@@ -193,8 +211,10 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
 
     const PixelRect& plot = source.plotRect;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
-    if (source.block.channelCount != 0) {
-        TakeFrame(source.exchange, paint.frame);
+    // Published with every start and stop, the frame's channel count is the
+    // block's whenever nothing is held.
+    if (!paint.held) TakeFrame(source.exchange, paint.frame);
+    if (paint.frame.plan.channelCount != 0) {
         PaintAcquisition(paint, source, memory.dc, target, client, layout, form);
         return;
     }
@@ -202,8 +222,24 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
 }
 
 void ReleasePlotPaint(PlotPaint& paint) {
+    EndHold(paint);
     if (paint.backBitmap) DeleteObject(paint.backBitmap);
     paint.backBitmap = nullptr;
     DeleteLineRows(paint.lineRows);
     for (ChannelTrace& trace : paint.frame.traces) trace.FreePoints();
 }
+
+void HoldFrame(PlotPaint& paint, AppState& source, bool hold) {
+    EndHold(paint);
+    if (!hold) return;
+    TakeFrame(source.exchange, paint.frame);
+    const PlotPlan& plan = paint.frame.plan;
+    for (int i = 0; i < plan.channelCount; ++i) paint.frame.traces[i].SetColour(plan.channels[i]);
+    paint.held = true;
+}
+
+void HoldPicture(bool hold) { HoldFrame(programPaint, appState, hold); }
+
+bool PictureHeld() { return programPaint.held; }
+
+const PlotFrame& ShownPicture() { return programPaint.frame; }

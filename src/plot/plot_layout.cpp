@@ -19,6 +19,8 @@ PlotLayout PlotLayoutFor(int dpi) {
     layout.valueLabelBaseline = scaled(base.valueLabelBaseline);
     layout.timeTickFrom = scaled(base.timeTickFrom);
     layout.timeTickTo = scaled(base.timeTickTo);
+    layout.triggerMarkLength = scaled(base.triggerMarkLength);
+    layout.triggerMarkWidth = scaled(base.triggerMarkWidth);
     return layout;
 }
 

@@ -29,6 +29,11 @@ struct PlotLayout {
     // timeTickTo, right under the end of its tick.
     std::int32_t timeTickFrom = 2;
     std::int32_t timeTickTo = 8;
+
+    // The trigger's tick at the top of the data area and level mark at its
+    // left edge, inside it.
+    std::int32_t triggerMarkLength = 8;
+    std::int32_t triggerMarkWidth = 2;
 };
 
 // Every pixel constant of the 96-DPI layout times dpi / 96, RoundToInt.

@@ -1,0 +1,14 @@
+// Where and at what level a triggered picture triggered: a short tick at
+// the top of the data area at the crossing's column and a short mark at its
+// left edge at the level, in the source channel's colour. Windows build only.
+#pragma once
+
+#include "platform_handles.h"
+#include "scaling/pixel_rect.h"
+
+struct PlotFrame;
+struct PlotLayout;
+
+// Nothing when the frame's picture was not triggered.
+void DrawTriggerMark(DeviceContext dc, const PlotFrame& frame, const PixelRect& plotRect,
+                     const PlotLayout& layout);
