@@ -18,6 +18,7 @@
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
+#include "ui/plot_menu.h"
 #include "ui/rate_field.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
@@ -187,6 +188,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
     StartAxisMaps();
+    StartPlotMenu(dialog);
     return TRUE;
 }
 
@@ -273,7 +275,11 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 void OnTimer(HWND dialog, WPARAM timer) {
     if (timer != ID_STATUS_TIMER) return;
     const RunStatus status = PollAcquisitionStatus();
-    if (status == RunStatus::Running) return;
+    if (status == RunStatus::Running) {
+        // A Single picture that is out ends the run as Stop does.
+        if (HoldSinglePicture()) OnStop(dialog);
+        return;
+    }
     KillTimer(dialog, ID_STATUS_TIMER);
     if (status == RunStatus::FifoOverflow) {
         ShowMessage(dialog, IDS_FIFO_FULL, MB_OK);
@@ -301,6 +307,7 @@ void OnDestroy(HWND dialog) {
     DeleteObject(appState.boldFont);
     appState.boldFont = nullptr;
     DestroyWindowIcons();
+    EndPlotMenu();  // its held picture's pens and brushes, before GDI+ goes
     Gdiplus::GdiplusShutdown(appState.gdiplusToken);
     appState.gdiplusToken = 0;
 }
@@ -318,6 +325,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
+        case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam);
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;
     }

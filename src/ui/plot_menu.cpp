@@ -1,0 +1,199 @@
+#include "ui/plot_menu.h"
+
+#include <windowsx.h>
+
+#include <cstdint>
+
+#include "acquisition/acquisition_control.h"
+#include "acquisition/app_state.h"
+#include "acquisition/trigger_settings.h"
+#include "plot/paint_plot.h"
+
+namespace {
+
+// The menu's commands. TrackPopupMenu returns them; they never arrive as
+// WM_COMMAND, so they cannot meet the dialog's own identifiers.
+enum PlotCommand : UINT {
+    kNoCommand = 0,
+    kTriggerOff = 200,
+    kTriggerCh0 = 201,  // to 204 for CH3
+    kRisingEdge = 210,
+    kFallingEdge = 211,
+    kAutoMode = 220,
+    kNormalMode = 221,
+    kSingleMode = 222,
+    kSetLevelHere = 230,
+    kLevelZero = 231,
+    kHold = 240,
+    // Further items take commands from 300 on.
+};
+
+constexpr const wchar_t* kSourceItems[4] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
+
+// The dialog whose keys the message filter watches; null while none.
+HWND keysOf = nullptr;
+HHOOK messageFilter = nullptr;
+
+UINT EnabledIf(bool enabled) { return enabled ? MF_ENABLED : MF_GRAYED; }
+
+// A source can be any channel of the running or the last acquisition;
+// before the first, any channel that Start would acquire.
+std::uint32_t ChannelsToChooseFrom() {
+    return appState.acquiredChannels != 0 ? appState.acquiredChannels : appState.channelMask;
+}
+
+// The level in whole counts of the shown picture's range that its value
+// axis gives a row of the plot control; false while it shows no axes.
+bool LevelAtRow(int row, std::int32_t& counts) {
+    const PlotFrame& shown = ShownPicture();
+    if (shown.plan.channelCount == 0) return false;
+    const double volts = shown.yAxis.map->Inverse(static_cast<float>(row));
+    // Every entry of one acquisition has the same range.
+    counts = LevelCountsFor(volts, shown.plan.voltsPerCount[0]);
+    return true;
+}
+
+HMENU MakeTriggerMenu(const TriggerSettings& settings) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kTriggerOff, L"&Off");
+    const std::uint32_t channels = ChannelsToChooseFrom();
+    for (UINT ch = 0; ch < 4; ++ch) {
+        AppendMenuW(menu, MF_STRING | EnabledIf(channels & (1u << ch)), kTriggerCh0 + ch, kSourceItems[ch]);
+    }
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kRisingEdge, L"&Rising edge");
+    AppendMenuW(menu, MF_STRING, kFallingEdge, L"&Falling edge");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kAutoMode, L"&Auto");
+    AppendMenuW(menu, MF_STRING, kNormalMode, L"&Normal");
+    AppendMenuW(menu, MF_STRING, kSingleMode, L"&Single");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    std::int32_t unused = 0;
+    AppendMenuW(menu, MF_STRING | EnabledIf(LevelAtRow(0, unused)), kSetLevelHere, L"Set level &here");
+    AppendMenuW(menu, MF_STRING, kLevelZero, L"&Level 0 V");
+
+    const UINT source = settings.IsOn() ? kTriggerCh0 + static_cast<UINT>(settings.source) : kTriggerOff;
+    CheckMenuRadioItem(menu, kTriggerOff, kTriggerCh0 + 3, source, MF_BYCOMMAND);
+    CheckMenuRadioItem(menu, kRisingEdge, kFallingEdge,
+                       settings.edge == TriggerEdge::Rising ? kRisingEdge : kFallingEdge, MF_BYCOMMAND);
+    CheckMenuRadioItem(menu, kAutoMode, kSingleMode, kAutoMode + static_cast<UINT>(settings.mode),
+                       MF_BYCOMMAND);
+    return menu;
+}
+
+// Destroying the menu destroys its submenu with it.
+HMENU MakePlotMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakeTriggerMenu(ReadTriggerSettings(appState.trigger))),
+                L"&Trigger");
+    AppendMenuW(menu, MF_STRING | (PictureHeld() ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
+    // Further items: a separator, then each with its command and mnemonic.
+    return menu;
+}
+
+// Unticking shows the newest picture at once; ticking keeps what is shown.
+void SetHold(bool hold) {
+    HoldPicture(hold);
+    InvalidatePlot(true);
+}
+
+// Trigger settings take effect with the next half buffer.
+void CarryOut(UINT command, POINT inPlot) {
+    TriggerSettings settings = ReadTriggerSettings(appState.trigger);
+    switch (command) {
+        case kTriggerOff: settings.source = kTriggerOff; break;
+        case kTriggerCh0:
+        case kTriggerCh0 + 1:
+        case kTriggerCh0 + 2:
+        case kTriggerCh0 + 3: settings.source = static_cast<int>(command - kTriggerCh0); break;
+        case kRisingEdge: settings.edge = TriggerEdge::Rising; break;
+        case kFallingEdge: settings.edge = TriggerEdge::Falling; break;
+        case kAutoMode: settings.mode = TriggerMode::Auto; break;
+        case kNormalMode: settings.mode = TriggerMode::Normal; break;
+        case kSingleMode: settings.mode = TriggerMode::Single; break;
+        case kSetLevelHere:
+            if (!LevelAtRow(inPlot.y, settings.levelCounts)) return;
+            break;
+        case kLevelZero: settings.levelCounts = 0; break;
+        case kHold: SetHold(!PictureHeld()); return;
+        default: return;  // the menu was dismissed
+    }
+    WriteTriggerSettings(appState.trigger, settings);
+}
+
+// The menu key and Shift+F10 ask for the menu as Windows asks for it from
+// the keyboard, with WM_CONTEXTMENU at (-1, -1); Wine's controls do not,
+// and a focused edit control would show its own. Their key-up is swallowed
+// too, so that no control asks a second time.
+bool IsMenuKey(const MSG& message) {
+    if (message.message == WM_KEYDOWN || message.message == WM_KEYUP) return message.wParam == VK_APPS;
+    if (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) {
+        return message.wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0;
+    }
+    return false;
+}
+
+// The dialog manager hands every message of its loop here first: Pause
+// anywhere in the main window ticks or unticks Hold, and the menu keys open
+// the plot's menu.
+LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+    const bool ours = code == MSGF_DIALOGBOX && keysOf != nullptr && GetAncestor(message.hwnd, GA_ROOT) == keysOf;
+    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_PAUSE) {
+        SetHold(!PictureHeld());
+        return TRUE;
+    }
+    if (ours && IsMenuKey(message)) {
+        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+            PostMessageW(keysOf, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(keysOf), MAKELPARAM(-1, -1));
+        }
+        return TRUE;
+    }
+    return CallNextHookEx(messageFilter, code, wParam, lParam);
+}
+
+}  // namespace
+
+void StartPlotMenu(HWND dialog) {
+    keysOf = dialog;
+    messageFilter = SetWindowsHookExW(WH_MSGFILTER, FilterDialogMessage, nullptr, GetCurrentThreadId());
+}
+
+void EndPlotMenu() {
+    if (messageFilter != nullptr) UnhookWindowsHookEx(messageFilter);
+    messageFilter = nullptr;
+    keysOf = nullptr;
+    HoldPicture(false);
+}
+
+bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint) {
+    HWND plot = appState.plotWindow;
+    RECT onScreen;
+    GetWindowRect(plot, &onScreen);
+    POINT at = {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
+    const bool fromKeyboard = at.x == -1 && at.y == -1;
+    if (fromKeyboard) {
+        at = POINT{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+    } else if (!PtInRect(&onScreen, at)) {
+        return false;
+    }
+    POINT inPlot = at;
+    ScreenToClient(plot, &inPlot);
+
+    HMENU menu = MakePlotMenu();
+    // A menu whose owner is not in the foreground may stay open after a
+    // click elsewhere.
+    SetForegroundWindow(dialog);
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, dialog, nullptr));
+    DestroyMenu(menu);
+    CarryOut(command, inPlot);
+    return true;
+}
+
+bool HoldSinglePicture() {
+    if (!SingleFired(appState.trigger)) return false;
+    // Nothing is published after the Single picture, so it is the newest.
+    SetHold(true);
+    return true;
+}
