@@ -97,3 +97,10 @@ SignalGenerator::SignalGenerator(const ChannelSignal* signals, int count, const 
 void SignalGenerator::Fill(I16* out, std::int64_t scans) {
     for (int j = 0; j < entryCount; ++j) FillEntry(entries[j], noiseState, out + j, entryCount, scans);
 }
+
+void SignalGenerator::HoldStill() {
+    for (int j = 0; j < entryCount; ++j) {
+        entries[j].signal.shape = Shape::Dc;
+        entries[j].signal.noise = 0.0;
+    }
+}

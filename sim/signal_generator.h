@@ -33,4 +33,7 @@ struct SignalGenerator {
     // Writes `scans` scans, scan-major: the sample of entry j in scan s at
     // out[s * entryCount + j].
     void Fill(I16* out, std::int64_t scans);
+
+    // From now on every entry holds its signal's offset, without noise.
+    void HoldStill();
 };

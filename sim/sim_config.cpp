@@ -143,6 +143,8 @@ struct Reader {
         if (key == "stall_after") return Count(item, value, count) && (config.stallAfter = count, true);
         if (key == "stop_after") return Count(item, value, count) && (config.stopAfter = count, true);
         if (key == "callback_delay_ms") return Count(item, value, config.callbackDelayMs);
+        if (key == "still_after") return Count(item, value, count) && (config.stillAfter = count, true);
+        if (key == "report_every") return Count(item, value, config.reportEvery);
         return Fail(item, "unknown key " + Quoted(key));
     }
 };

@@ -61,6 +61,8 @@ struct SimConfig {
     std::optional<std::uint32_t> injectedCalls[kSimOperationCount];
     std::optional<std::uint32_t> stallAfter;  // halves after which transfers no longer take
     std::optional<std::uint32_t> stopAfter;   // halves after which the module stops by itself
+    std::optional<std::uint32_t> stillAfter;  // halves after which every channel holds its offset
+    std::uint32_t reportEvery = 0;            // transfers between reports while running; 0: none
     std::uint32_t callbackDelayMs = 0;
 };
 

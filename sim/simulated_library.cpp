@@ -264,6 +264,7 @@ void SimulatedLibrary::Produce() {
         if (wake.wait_until(hold, due, [this] { return stopRequested; })) break;
 
         const int half = static_cast<int>(produced % 2);
+        if (config.stillAfter && produced == *config.stillAfter) generator->HoldStill();
         hold.unlock();
         generator->Fill(buffer.data() + half * halfSamples, scansPerHalf);
         hold.lock();

@@ -57,6 +57,8 @@ public:
     // Never blocks: safe while the process ends.
     std::string Report() const { return ReportText(tally, configError); }
     const std::string& ConfigError() const { return configError; }
+    // With report_every=N: whether the transfers so far are a multiple of N.
+    bool ReportDue() const { return config.reportEvery > 0 && tally.transfers % config.reportEvery == 0; }
 
 private:
     std::optional<I16> Injected(SimOperation operation) const;

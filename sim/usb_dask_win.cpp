@@ -1,7 +1,8 @@
 // The exported operations of the simulated USB-DASK.dll: each hands its
 // arguments to the one SimulatedLibrary, which reads OSVARO_SIM when the DLL
 // loads; the report file (OSVARO_SIM_REPORT) is rewritten at every clear,
-// every release and when the DLL unloads.
+// every release, when the DLL unloads and, with report_every, after every
+// so many transfers.
 #include <windows.h>
 
 #include <cstdio>
@@ -107,7 +108,9 @@ I16 DASK_CALL UD_AI_ContReadMultiChannels(U16 card, U16 count, U16* channels, U1
 }
 
 I16 DASK_CALL UD_AI_AsyncDblBufferTransfer(U16 card, I16* buffer) {
-    return Library().DblBufferTransfer(card, buffer);
+    const I16 result = Library().DblBufferTransfer(card, buffer);
+    if (result == 0 && Library().ReportDue()) WriteReport();
+    return result;
 }
 
 I16 DASK_CALL UD_AI_AsyncClear(U16 card, U32* count) {

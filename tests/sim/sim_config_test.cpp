@@ -24,7 +24,8 @@ TEST(SimConfig, ReadsEveryKey) {
     const ConfigReading reading = ReadSimConfig(
         " modules = 8:0, 8:3 ,4:1 ; ch2=dc,0,0,-1.25,0 ;rate=19999.5;"
         "fail=UD_AI_Trigger_Config:-201;fail=UD_Register_Card:-7;"
-        "fail=UD_AI_AsyncCheck:-5:3;stall_after=3;stop_after=0;callback_delay_ms=40;");
+        "fail=UD_AI_AsyncCheck:-5:3;stall_after=3;stop_after=0;callback_delay_ms=40;"
+        "still_after=7;report_every=2");
     ASSERT_EQ(reading.error, "");
     const SimConfig& c = reading.config;
     ASSERT_EQ(c.modules.size(), 3u);
@@ -43,6 +44,10 @@ TEST(SimConfig, ReadsEveryKey) {
     EXPECT_EQ(c.stallAfter, 3u);
     EXPECT_EQ(c.stopAfter, 0u);
     EXPECT_EQ(c.callbackDelayMs, 40u);
+    EXPECT_EQ(c.stillAfter, 7u);
+    EXPECT_EQ(c.reportEvery, 2u);
+    EXPECT_FALSE(ReadSimConfig("").config.stillAfter);
+    EXPECT_EQ(ReadSimConfig("").config.reportEvery, 0u);
     EXPECT_TRUE(ReadSimConfig("modules=").config.modules.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "simulated_library.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -334,6 +335,35 @@ TEST(SimulatedLibrary, ModuleStopsByItselfAfterStopAfterHalves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(ReportValue(*card.sim, "callbacks"), "3");
     EXPECT_EQ(ReportValue(*card.sim, "overflows"), "0");
+}
+
+// Half buffers after still_after hold each channel's offset, flat.
+TEST(SimulatedLibrary, SignalsHoldTheirOffsetAfterStillAfterHalves) {
+    Card card("rate=10240;still_after=2;ch0=sine,1000,1,0.5,0.05");
+    std::vector<std::vector<I16>> halves;
+    std::mutex hold;
+    onHalf = [&] {
+        std::vector<I16> half(256);
+        library->DblBufferTransfer(card.handle, half.data());
+        std::lock_guard<std::mutex> lock(hold);
+        halves.push_back(half);
+    };
+    ASSERT_EQ(card.Start({0}, {1}, 512, 10240), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(hold);
+        return halves.size() >= 4;
+    }));
+    card.Stop();
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const auto [lo, hi] = std::minmax_element(halves[n].begin(), halves[n].end());
+        if (n < 2) {
+            EXPECT_GT(*hi - *lo, 3000) << "the sine";
+        } else {
+            EXPECT_EQ(*lo, 1638);  // 0.5 V of +-10 V
+            EXPECT_EQ(*hi, 1638);
+        }
+    }
 }
 
 TEST(SimulatedLibrary, ClearWaitsForTheCallbackInProgressAndNoneFollows) {
