@@ -1,0 +1,363 @@
+// The trigger and Hold as a user works them: the plot's context menu opened
+// with a right-click or the menu key and walked with its mnemonics, and the
+// pictures read back from the window. CH0 alone, at 20,000 Sa/s: one scan
+// per column, 1,792 columns over the data area.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plot/plot_layout.h"
+#include "running_program.h"
+
+namespace {
+
+using e2e::RunningProgram;
+
+constexpr std::uint32_t kRed = e2e::TraceColour(0);
+constexpr std::uint32_t kYellow = e2e::TraceColour(1);
+constexpr int kColumns = 1792;
+
+// Where the time axis puts a column, and the value axis a voltage, when the
+// axis runs over +-bound volts.
+struct Geometry {
+    PixelRect plot;
+    PlotLayout layout;
+
+    int ColumnX(int column) const {
+        return plot.left + static_cast<int>(std::nearbyint(double(column) * (plot.right - 1 - plot.left) / (kColumns - 1)));
+    }
+    int TriggerX() const { return ColumnX(kColumns / 10); }
+    int RowOf(double volts, double bound = 2.0) const {
+        const double bottom = plot.bottom - 1;
+        return static_cast<int>(std::nearbyint(bottom - (volts + bound) / (2 * bound) * (bottom - plot.top)));
+    }
+};
+
+Geometry GeometryOf(const driver::Capture& capture) {
+    const PlotLayout layout = PlotLayoutFor(e2e::ScreenDpi());
+    return Geometry{DataAreaOf(capture.width, capture.height, layout), layout};
+}
+
+// The first column from the left, past the level mark, where CH0's mean
+// line passes the row: the drawing library may step over the row itself
+// where a steep line's segments join, never over it and its neighbours.
+int FirstCrossingX(const driver::Capture& capture, const Geometry& g, int row) {
+    for (int x = g.plot.left + g.layout.triggerMarkLength + 2; x < g.plot.right; ++x) {
+        for (int y = row - 1; y <= row + 1; ++y) {
+            if (capture.At(x, y) == kRed) return x;
+        }
+    }
+    return -1;
+}
+
+// Where two pictures differ, for the test's output.
+std::string Difference(const driver::Capture& a, const driver::Capture& b) {
+    if (a.width != b.width || a.height != b.height) return "sizes differ";
+    int count = 0, left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return std::to_string(count) + " pixels differ, within (" + std::to_string(left) + ", " + std::to_string(top) +
+           ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
+// Whether CH0's colour lies within `slack` rows of the row at column x.
+bool RedNear(const driver::Capture& capture, int x, int row, int slack = 2) {
+    for (int y = row - slack; y <= row + slack; ++y) {
+        if (y >= 0 && y < capture.height && capture.At(x, y) == kRed) return true;
+    }
+    return false;
+}
+
+// The rows of the data area that CH0's colour reaches.
+int RedRowSpan(const driver::Capture& capture, const Geometry& g) {
+    int top = capture.height, bottom = -1;
+    for (int y = g.plot.top; y < g.plot.bottom; ++y) {
+        for (int x = g.plot.left; x < g.plot.right; ++x) {
+            if (capture.At(x, y) != kRed) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return bottom - top;
+}
+
+// The visible popup menus of the program.
+struct MenuSearch {
+    DWORD process;
+    int count;
+};
+BOOL CALLBACK CountMenu(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<MenuSearch*>(context);
+    wchar_t name[16] = {};
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+        std::wstring(name) == L"#32768") {
+        ++search.count;
+    }
+    return TRUE;
+}
+int OpenMenus(const driver::Program& program) {
+    MenuSearch search{program.id, 0};
+    EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
+struct Scope : RunningProgram {
+    explicit Scope(const std::string& sim) : RunningProgram(sim) {}
+
+    // CH0 alone, started, with its first picture on the screen.
+    void StartChannelZero() {
+        for (int id : {IDC_CH1, IDC_CH2, IDC_CH3}) Press(id);
+        Press(IDC_START);
+        ASSERT_TRUE(WaitForTraces());
+    }
+
+    // A right-click at a point of the plot control, where Windows delivers
+    // it: to the dialog, since the plot control is disabled.
+    void RightClickPlot(POINT inPlot) {
+        RECT plot;
+        GetWindowRect(driver::Control(dialog, IDC_PLOT), &plot);
+        POINT at{plot.left + inPlot.x, plot.top + inPlot.y};
+        ScreenToClient(dialog, &at);
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        PostMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, where);
+        PostMessageW(dialog, WM_RBUTTONUP, 0, where);
+    }
+
+    // Walks the open menu by mnemonics and waits until it has closed.
+    void Choose(const std::wstring& mnemonics) {
+        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) > 0; })) << "no menu opened";
+        for (wchar_t key : mnemonics) driver::PostChar(dialog, key);
+        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) == 0; })) << "the menu stayed open";
+    }
+    // A mnemonic of a greyed item chooses nothing; Esc closes what stays open.
+    void TryGreyed(const std::wstring& mnemonics) {
+        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) > 0; })) << "no menu opened";
+        for (wchar_t key : mnemonics) driver::PostChar(dialog, key);
+        Sleep(300);
+        for (int i = 0; i < 3 && OpenMenus(program) > 0; ++i) {
+            driver::PostKey(dialog, VK_ESCAPE);
+            driver::WaitUntil([&] { return OpenMenus(program) == 0; }, 1000);
+        }
+        ASSERT_EQ(0, OpenMenus(program));
+    }
+
+    void ChooseAt(POINT inPlot, const std::wstring& mnemonics) {
+        RightClickPlot(inPlot);
+        Choose(mnemonics);
+    }
+    // From the keyboard, as the menu key opens it.
+    void ChooseByKey(const std::wstring& mnemonics) {
+        driver::PostKey(driver::Control(dialog, IDC_START), VK_APPS);
+        Choose(mnemonics);
+    }
+
+    // Pictures a little more than a half buffer apart, so that each is a new one.
+    std::vector<driver::Capture> Pictures(int count) {
+        std::vector<driver::Capture> pictures;
+        for (int i = 0; i < count; ++i) {
+            Sleep(110);
+            driver::WaitUntilPainted(dialog);
+            pictures.push_back(driver::CapturePlot(dialog));
+        }
+        return pictures;
+    }
+
+    long long Transfers() const { return Reported("transfers"); }
+};
+
+int Spread(const std::vector<int>& values) {
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return *hi - *lo;
+}
+
+// A sine of 50 Hz drifts against the 89.6 ms half buffers: untriggered, its
+// first crossing of 0 V moves from picture to picture; triggered on CH0's
+// rising edge at 0 V it stays at the trigger column, under the tick.
+TEST(TriggerOnScreen, RisingEdgeHoldsTheCrossingAtOneColumnWhileOffItWanders) {
+    Scope scope("ch0=sine,50,1.5,0,0");
+    scope.StartChannelZero();
+    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    const int zeroRow = g.RowOf(0.0);
+
+    std::vector<int> untriggered;
+    for (const driver::Capture& picture : scope.Pictures(20)) untriggered.push_back(FirstCrossingX(picture, g, zeroRow));
+    EXPECT_GE(Spread(untriggered), 10) << "the untriggered crossing should wander";
+
+    scope.ChooseByKey(L"t0");  // Trigger, CH0; rising, Auto and 0 V are the defaults
+    scope.Pictures(3);         // the pictures of the half buffers before
+    std::vector<int> triggered;
+    const std::vector<driver::Capture> pictures = scope.Pictures(20);
+    for (const driver::Capture& picture : pictures) triggered.push_back(FirstCrossingX(picture, g, zeroRow));
+    for (int x : triggered) EXPECT_NEAR(g.TriggerX(), x, 1);
+    driver::SaveCapture(pictures.back(), "rising");
+
+    // The marks: a tick at the top at the trigger column, the level at the left edge.
+    const driver::Capture& last = pictures.back();
+    EXPECT_EQ(kRed, last.At(g.TriggerX(), g.plot.top + 1));
+    EXPECT_EQ(kRed, last.At(g.plot.left + 1, zeroRow));
+    // Rising: a quarter period (5 ms, 100 columns) after the crossing the sine is at its top.
+    EXPECT_EQ(kRed, last.At(g.ColumnX(kColumns / 10 + 100), g.RowOf(1.5)));
+
+    scope.ChooseByKey(L"tf");  // Falling edge: the opposite half period
+    scope.Pictures(3);
+    const driver::Capture falling = scope.Pictures(1).back();
+    driver::SaveCapture(falling, "falling");
+    EXPECT_NEAR(g.TriggerX(), FirstCrossingX(falling, g, zeroRow), 1);
+    EXPECT_EQ(kRed, falling.At(g.ColumnX(kColumns / 10 + 100), g.RowOf(-1.5)));
+
+    scope.ChooseByKey(L"to");  // Off: no marks
+    scope.Pictures(3);
+    const driver::Capture off = scope.Pictures(1).back();
+    EXPECT_NE(kRed, off.At(g.TriggerX(), g.plot.top + 1));
+}
+
+// The sine becomes a flat 0 V after 40 half buffers (3.6 s): Auto then
+// shows the flat line, Normal keeps the last triggered picture.
+TEST(TriggerOnScreen, NormalKeepsTheLastTriggeredPictureWhenTheSignalStopsCrossing) {
+    struct Row {
+        const char* desc;
+        const wchar_t* mode;
+        bool kept;
+    };
+    for (const Row& row : {Row{"Auto", L"ta", false}, Row{"Normal", L"tn", true}}) {
+        SCOPED_TRACE(row.desc);
+        Scope scope("ch0=sine,50,1.5,0,0;still_after=40;report_every=1");
+        scope.StartChannelZero();
+        const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+        const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
+        scope.ChooseAt(centre, L"t0");
+        scope.ChooseAt(centre, row.mode);
+        ASSERT_TRUE(driver::WaitUntil([&] {
+            const driver::Capture c = driver::CapturePlot(scope.dialog);
+            return c.width > 0 && c.At(g.TriggerX(), g.plot.top + 1) == kRed;
+        })) << "no triggered picture";
+        ASSERT_LT(scope.Transfers(), 36) << "the machine was too slow to see the sine triggered";
+
+        ASSERT_TRUE(driver::WaitUntil([&] { return scope.Transfers() >= 44; }));
+        const driver::Capture first = scope.Pictures(1).back();
+        ASSERT_TRUE(driver::WaitUntil([&] { return scope.Transfers() >= 50; }));
+        const driver::Capture later = scope.Pictures(1).back();
+        driver::SaveCapture(later, row.desc);
+        if (row.kept) {
+            EXPECT_TRUE(first.pixels == later.pixels) << "the picture changed: " << Difference(first, later);
+            EXPECT_EQ(kRed, later.At(g.TriggerX(), g.plot.top + 1)) << "the mark stays";
+            EXPECT_GT(RedRowSpan(later, g), 100) << "the sine stays";
+        } else {
+            EXPECT_LE(RedRowSpan(later, g), 2) << "a flat line";
+            EXPECT_NE(kRed, later.At(g.TriggerX(), g.plot.top + 1)) << "untriggered: no mark";
+        }
+    }
+}
+
+// Single, chosen before Start: the first triggered picture stops the
+// acquisition and stays, held; unticking Hold then shows the idle plot.
+TEST(TriggerOnScreen, SingleStopsTheAcquisitionAfterOneTriggeredPictureAndHoldsIt) {
+    Scope scope("ch0=sine,50,1.5,0,0");
+    for (int id : {IDC_CH1, IDC_CH2, IDC_CH3}) scope.Press(id);
+    const driver::Capture idle = driver::CapturePlot(scope.dialog);
+    const Geometry g = GeometryOf(idle);
+    const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
+    scope.ChooseAt(centre, L"t0");
+    scope.ChooseAt(centre, L"ts");
+    scope.Press(IDC_START);
+    ASSERT_TRUE(driver::WaitUntil([&] { return scope.Reported("clears") == 1; })) << "the acquisition runs on";
+    EXPECT_EQ(1, scope.Reported("starts"));
+
+    driver::WaitUntilPainted(scope.dialog);
+    const driver::Capture shot = driver::CapturePlot(scope.dialog);
+    driver::SaveCapture(shot, "single");
+    EXPECT_EQ(kRed, shot.At(g.TriggerX(), g.plot.top + 1));
+    EXPECT_NEAR(g.TriggerX(), FirstCrossingX(shot, g, g.RowOf(0.0)), 1);
+    // Painted again, as when the window is uncovered: still the same picture.
+    scope.RepaintPlot();
+    EXPECT_TRUE(shot.pixels == driver::CapturePlot(scope.dialog).pixels);
+    EXPECT_EQ(1, scope.Reported("clears"));
+
+    scope.ChooseAt(centre, L"h");  // Hold was ticked: unticked, the idle plot shows
+    ASSERT_TRUE(driver::WaitUntil([&] { return RedRowSpan(driver::CapturePlot(scope.dialog), g) < 0; }));
+}
+
+// Pause holds the picture while the half buffers go on being processed;
+// unticking Hold in the menu shows the newest pictures again.
+TEST(HoldOnScreen, KeepsThePictureWhileHalfBuffersGoOnBeingProcessed) {
+    Scope scope("ch0=sine,50,1.5,0,0;report_every=1");
+    scope.StartChannelZero();
+    driver::PostKey(driver::Control(scope.dialog, IDC_START), VK_PAUSE);
+    Sleep(200);
+    driver::WaitUntilPainted(scope.dialog);
+    const driver::Capture held = driver::CapturePlot(scope.dialog);
+    const long long before = scope.Transfers();
+    ASSERT_TRUE(driver::WaitUntil([&] { return scope.Transfers() >= before + 6; }));
+    const std::vector<driver::Capture> pictures = scope.Pictures(4);
+    driver::SaveCapture(held, "held");
+    for (const driver::Capture& picture : pictures) {
+        EXPECT_TRUE(held.pixels == picture.pixels) << "the held picture changed: " << Difference(held, picture);
+    }
+    driver::SaveCapture(pictures.back(), "held-later");
+
+    const Geometry g = GeometryOf(held);
+    scope.ChooseAt(POINT{g.plot.left + 100, g.plot.top + 50}, L"h");
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(scope.dialog).pixels != held.pixels; }))
+        << "unticked, the pictures move on";
+}
+
+// "Set level here" at the row of +1 V: the level mark moves there, and the
+// picture crosses +1 V at the trigger column.
+TEST(TriggerOnScreen, SetLevelHereTakesTheLevelThatThePointMapsTo) {
+    Scope scope("ch0=sine,50,1.5,0,0");
+    scope.StartChannelZero();
+    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
+    scope.ChooseAt(centre, L"t0");
+    const int oneVolt = g.RowOf(1.0);
+    scope.ChooseAt(POINT{g.plot.left + 200, oneVolt}, L"th");
+    driver::Capture picture;
+    ASSERT_TRUE(driver::WaitUntil([&] {
+        picture = driver::CapturePlot(scope.dialog);
+        return picture.width > 0 && picture.At(g.plot.left + 1, oneVolt) == kRed;
+    })) << "the level mark is not at +1 V";
+    driver::SaveCapture(picture, "level");
+    EXPECT_NE(kRed, picture.At(g.plot.left + 1, g.RowOf(0.0))) << "the mark left 0 V";
+    for (const driver::Capture& later : scope.Pictures(5)) {
+        EXPECT_TRUE(RedNear(later, g.TriggerX(), oneVolt)) << "no crossing of +1 V at the trigger column";
+    }
+
+    scope.ChooseAt(centre, L"tl");  // Level 0 V
+    EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(scope.dialog).At(g.plot.left + 1, g.RowOf(0.0)) == kRed; }));
+}
+
+// CH0 and CH1 acquired: CH2 is greyed and choosing it changes nothing,
+// while CH1 moves the marks to its colour.
+TEST(TriggerOnScreen, ChannelsThatTheAcquisitionLacksAreGreyed) {
+    Scope scope("ch0=sine,50,1.5,0,0;ch1=square,20,1,0.2,0");
+    for (int id : {IDC_CH2, IDC_CH3}) scope.Press(id);
+    scope.Press(IDC_START);
+    ASSERT_TRUE(scope.WaitForTraces());
+    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
+    const auto tick = [&] { return driver::CapturePlot(scope.dialog).At(g.TriggerX(), g.plot.top + 1); };
+    scope.ChooseAt(centre, L"t0");
+    ASSERT_TRUE(driver::WaitUntil([&] { return tick() == kRed; }));
+
+    scope.RightClickPlot(centre);
+    scope.TryGreyed(L"t2");
+    scope.Pictures(3);
+    EXPECT_EQ(kRed, tick()) << "CH2 was chosen";
+
+    scope.ChooseAt(centre, L"t1");
+    EXPECT_TRUE(driver::WaitUntil([&] { return tick() == kYellow; }));
+}
+
+}  // namespace
