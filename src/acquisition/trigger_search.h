@@ -26,21 +26,16 @@ struct CrossingRule {
     TriggerEdge edge;
 };
 
-// The newest scan c from earliest to latest where the signal reaches the
-// level in the rule's direction (rising: at or above it) after it was last
-// beyond the band on the other side (rising: at or below level - hysteresis)
-// rather than at the level. Samples from `begin` on count for the band.
-// The sample of scan s is samples[s * stride].
-std::int32_t FindCrossing(const std::int16_t* samples, int stride, std::int32_t begin,
-                          std::int32_t earliest, std::int32_t latest, const CrossingRule& rule);
-
 // The column at which every triggered picture shows its crossing: a tenth
 // of the data area's width from its left edge.
 inline std::int32_t TriggerColumn(std::int32_t columns) { return columns / 10; }
 
 // The first row, in the history, of a picture of scansPerHalf scans whose
 // column TriggerColumn begins with the newest crossing; kNoCrossing when no
-// crossing lets such a picture lie wholly inside what is held.
+// crossing lets such a picture lie wholly inside what is held. A crossing is
+// a scan where the source reaches the level in the rule's direction (rising:
+// at or above it) after it was last beyond the band on the other side
+// (rising: at or below level - hysteresis) rather than at the level.
 std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t columns,
                                std::int32_t decimation, const CrossingRule& rule);
 

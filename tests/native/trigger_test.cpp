@@ -93,32 +93,45 @@ const Row kRows[] = {
      TriggerEdge::Rising, kNoCrossing},
 };
 
+// Each row with the source at another place among one to four channels;
+// the other channels cross everywhere, and the search must not read them.
+struct Layout {
+    int channels;
+    int source;
+};
+constexpr Layout kLayouts[] = {{1, 0}, {2, 1}, {3, 1}, {4, 3}, {4, 0}};
+
 TEST(TriggerSearch, TableOfSignals) {
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.desc);
-        // Two channels; the source is list position 1, and position 0 holds
-        // a signal that crosses everywhere, which the search must not read.
-        const int channels = 2;
-        std::vector<std::int16_t> data(2 * static_cast<std::size_t>(row.scansPerHalf) * channels);
-        for (std::int32_t s = 0; s < 2 * row.scansPerHalf; ++s) {
-            data[static_cast<std::size_t>(s) * channels] = static_cast<std::int16_t>(s % 2 ? 20000 : -20000);
-            data[static_cast<std::size_t>(s) * channels + 1] = static_cast<std::int16_t>(row.signal(s));
+    for (const Layout& layout : kLayouts) {
+        for (const Row& row : kRows) {
+            SCOPED_TRACE(testing::Message() << row.desc << ", source " << layout.source << " of "
+                                            << layout.channels << " channels");
+            const auto channels = static_cast<std::size_t>(layout.channels);
+            std::vector<std::int16_t> data(2 * static_cast<std::size_t>(row.scansPerHalf) * channels);
+            for (std::int32_t s = 0; s < 2 * row.scansPerHalf; ++s) {
+                for (std::size_t j = 0; j < channels; ++j) {
+                    const bool source = static_cast<int>(j) == layout.source;
+                    data[s * channels + j] =
+                        static_cast<std::int16_t>(source ? row.signal(s) : (s + j) % 2 ? 20000 : -20000);
+                }
+            }
+            const std::int32_t columns = row.scansPerHalf / row.decimation;
+            const SampleHistory history{data.data(), layout.channels, layout.source, row.scansPerHalf,
+                                        row.previousHeld};
+            const CrossingRule rule{row.level, row.hysteresis, row.edge};
+            const std::int32_t first = TriggeredFirstRow(history, columns, row.decimation, rule);
+            if (row.expectedCrossing == kNoCrossing) {
+                EXPECT_EQ(kNoCrossing, first);
+                continue;
+            }
+            ASSERT_NE(kNoCrossing, first);
+            EXPECT_EQ(row.expectedCrossing, first + TriggerColumn(columns) * row.decimation);
+            // The crossing begins its column, always the same one, and the
+            // picture lies inside the history.
+            EXPECT_EQ(row.decimation == 1 ? 25 : 102, TriggerColumn(columns));
+            EXPECT_GE(first, row.previousHeld ? 0 : row.scansPerHalf);
+            EXPECT_LE(first, row.scansPerHalf);
         }
-        const std::int32_t columns = row.scansPerHalf / row.decimation;
-        const SampleHistory history{data.data(), channels, 1, row.scansPerHalf, row.previousHeld};
-        const CrossingRule rule{row.level, row.hysteresis, row.edge};
-        const std::int32_t first = TriggeredFirstRow(history, columns, row.decimation, rule);
-        if (row.expectedCrossing == kNoCrossing) {
-            EXPECT_EQ(kNoCrossing, first);
-            continue;
-        }
-        ASSERT_NE(kNoCrossing, first);
-        EXPECT_EQ(row.expectedCrossing, first + TriggerColumn(columns) * row.decimation);
-        // The crossing begins its column, always the same one, and the
-        // picture lies inside the history.
-        EXPECT_EQ(row.decimation == 1 ? 25 : 102, TriggerColumn(columns));
-        EXPECT_GE(first, row.previousHeld ? 0 : row.scansPerHalf);
-        EXPECT_LE(first, row.scansPerHalf);
     }
 }
 
