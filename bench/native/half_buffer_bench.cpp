@@ -1,8 +1,9 @@
 // The device thread's work for one worst-case half buffer (65,536 scans of
 // four channels, decimation 64, 1,024 columns) and for one of the 20,000 Sa/s
 // plan (1,792 scans, decimation 1), each measured side by side with one plain
-// read pass over a sample block of the same size that is not in the caches.
-// Prints each, its ratio to the read pass, its share of the time that such a
+// read pass over a sample block of the same size that is not in the caches;
+// and the worst case again with the trigger on, beside it with the trigger
+// off. Prints each, its ratio to the read pass, its share of the time that such a
 // half buffer lasts, and the allocations per half buffer in the steady state.
 // The processing itself finds its samples in the caches, where the device
 // library's copy has just put them.
@@ -23,6 +24,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "acquisition/channel_reader.h"
+#include "acquisition/trigger_settings.h"
 #include "median_reporter.h"
 
 namespace {
@@ -44,9 +46,10 @@ std::atomic<std::uint64_t> allocations{0};
 namespace {
 
 // One prepared four-channel acquisition at the rate, with a noisy signal per
-// channel.
+// channel; with the trigger, in both halves of the block, since the trigger
+// keeps the previous half buffer in the first.
 struct Acquisition {
-    explicit Acquisition(double rate) {
+    explicit Acquisition(double rate, const TriggerSettings& trigger = TriggerSettings{}) {
         state->xAxis.map = &xMap;
         state->yAxis.map = &yMap;
         state->plotRect = PixelRect{44, 8, 1078, 276};
@@ -58,13 +61,14 @@ struct Acquisition {
         if (!PrepareAcquisition(*state, readCount)) std::abort();
         SampleBlock& b = state->block;
         std::uint32_t noise = 1;
-        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
+        for (std::int32_t s = 0; s < (trigger.IsOn() ? 2 : 1) * b.scansPerHalf; ++s) {
             for (int j = 0; j < b.channelCount; ++j) {
                 noise = noise * 1664525u + 1013904223u;
                 const int ramp = (s * (j + 1) * 7) % 12000 - 6000;
                 b.data[s * b.channelCount + j] = static_cast<std::int16_t>(ramp + (noise >> 24) - 128);
             }
         }
+        WriteTriggerSettings(state->trigger, trigger);
         OpenGate(state->exchange);
     }
     ~Acquisition() {
@@ -85,6 +89,19 @@ double HalfBufferMicroseconds(const Acquisition& acquisition) {
 Acquisition& Shared() {
     static Acquisition worstCase(2e6);
     return worstCase;
+}
+
+// CH0 rises through 0 V every 1,714 scans or so: a crossing lies a few
+// hundred scans back from where the search begins. A level that the signal
+// never reaches makes the search read every sample it may, and then shows
+// the newest half buffer (Auto).
+Acquisition& TriggeredWorstCase() {
+    static Acquisition triggered(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 0});
+    return triggered;
+}
+Acquisition& NeverTriggered() {
+    static Acquisition searched(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 32767});
+    return searched;
 }
 
 Acquisition& TwentyKilosamples() {
@@ -115,6 +132,8 @@ void Process(benchmark::State& bench, Acquisition& acquisition) {
 }
 
 void HalfBufferProcessing(benchmark::State& bench) { Process(bench, Shared()); }
+void TriggeredProcessing(benchmark::State& bench) { Process(bench, TriggeredWorstCase()); }
+void UntriggeredSearchProcessing(benchmark::State& bench) { Process(bench, NeverTriggered()); }
 void TwentyKilosampleProcessing(benchmark::State& bench) { Process(bench, TwentyKilosamples()); }
 
 // Blocks of one half buffer's samples side by side in memory well beyond the
@@ -215,6 +234,8 @@ void TracesViaChannelReader(benchmark::State& bench) { TracesThrough(bench, fals
 void TracesViaSampleSource(benchmark::State& bench) { TracesThrough(bench, true); }
 
 BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TriggeredProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(UntriggeredSearchProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PlainReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -258,6 +279,19 @@ int main(int argc, char** argv) {
         std::printf("processing at 2 MS/s with measurements %.1f us, without %.1f us: they add %.1f %%\n",
                     with->second, without->second, 100.0 * (with->second / without->second - 1.0));
     }
+    // The trigger's cost: the same half buffer with the trigger on beside it
+    // with the trigger off.
+    const auto triggered = [&m](const char* name, const char* figure) {
+        const auto on = m.find(name);
+        const auto off = m.find("HalfBufferProcessing");
+        if (on == m.end() || off == m.end()) return;
+        std::printf("%s %.1f us, trigger off %.1f us: %+.1f %%\n", figure, on->second, off->second,
+                    100.0 * (on->second / off->second - 1.0));
+        std::printf("table: %s | %.1f us | trigger off %.1f us | %.2f | %.2f %%\n", figure, on->second, off->second,
+                    on->second / off->second, 100.0 * on->second / HalfBufferMicroseconds(Shared()));
+    };
+    triggered("TriggeredProcessing", "half buffer processing at 2 MS/s, trigger on, a crossing");
+    triggered("UntriggeredSearchProcessing", "half buffer processing at 2 MS/s, trigger on, no crossing");
     const auto reader = m.find("TracesViaChannelReader");
     const auto source = m.find("TracesViaSampleSource");
     if (reader != m.end() && source != m.end()) {
