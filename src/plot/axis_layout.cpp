@@ -12,12 +12,6 @@ namespace {
 constexpr int kMaxDecimals = 8;
 constexpr int kFormatChars = 64;
 
-// Below 0.1 V, labels in volts need three decimals, and "-0.002" is wider
-// than the margin left of the ticks (35 pixels of 31 at 96 DPI); in
-// millivolts the widest, "-2.5m", fits. From 0.1 V on, volts need two
-// decimals at most and fit, where millivolts would not ("-500m", 35 pixels).
-constexpr float kMillivoltsBelow = 0.1f;
-
 struct LabelUnit {
     double perVolt;
     const wchar_t* suffix;

@@ -9,6 +9,11 @@
 #include "scaling/pixel_rect.h"
 
 constexpr int kLabelChars = 10;
+// Below 0.1 V, labels in volts need three decimals, and "-0.002" is wider
+// than the margin left of the ticks (35 pixels of 31 at 96 DPI); in
+// millivolts the widest, "-2.5m", fits. From 0.1 V on, volts need two
+// decimals at most and fit, where millivolts would not ("-500m", 35 pixels).
+constexpr float kMillivoltsBelow = 0.1f;
 constexpr int kValueTicks = 5;
 // NiceStep(span / 10) is at least span / 10, so 0 to span holds 11 steps at most.
 constexpr int kMaxTimeTicks = 11;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cwchar>
 
+#include "plot/axis_layout.h"
+
 namespace {
 
 constexpr int kMaxDecimals = 9;
@@ -77,7 +79,7 @@ void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, cons
 }  // namespace
 
 ValueUnit ValueUnitForAxis(float bound) {
-    const bool millivolts = bound < 1.0f;
+    const bool millivolts = bound < kMillivoltsBelow;
     const double perVolt = millivolts ? 1000.0 : 1.0;
     // The labels step by half the bound.
     const double step = static_cast<double>(bound) / 2.0 * perVolt;

@@ -14,7 +14,8 @@ struct ReadoutLine {
 };
 
 // Volts as the value axis of +-bound shows them: millivolts below a bound
-// of 1 V, with the decimals that resolve a thousandth of the axis's label step.
+// of 0.1 V, as its labels, with the decimals that resolve a thousandth of
+// its label step.
 struct ValueUnit {
     double perVolt;
     const wchar_t* name;

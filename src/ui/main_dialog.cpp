@@ -1,6 +1,7 @@
 #include "ui/main_dialog.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 #include <gdiplus.h>
 
 #include <cstdint>
@@ -19,7 +20,9 @@
 #include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
 #include "ui/plot_menu.h"
+#include "ui/plot_clipboard.h"
 #include "ui/rate_field.h"
+#include "ui/readout_tips.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
@@ -40,6 +43,9 @@ constexpr UINT kStatusPollMs = 100;
 // starts them afresh.
 LinearMap timeMap{1.0f, 0.0f};
 LinearMap valueMap{1.0f, 0.0f};
+
+// A mouse message's point, in the dialog's client coordinates.
+POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 bool IsChannelBox(UINT_PTR id) { return id >= IDC_CH0 && id <= IDC_CH3; }
 
@@ -189,6 +195,8 @@ INT_PTR OnInitDialog(HWND dialog) {
     MakeChannelBoxes(dialog);
     StartAxisMaps();
     StartPlotMenu(dialog);
+    CreateReadoutTips(dialog);
+    StartCopyKey(dialog);
     return TRUE;
 }
 
@@ -265,6 +273,7 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
     PaintPlot(item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
+    RefreshReadoutTips();
 #ifdef OSVARO_TEST_HOOKS
     AfterPlotPaint(item.hwndItem);
 #endif
@@ -310,6 +319,8 @@ void OnDestroy(HWND dialog) {
     EndPlotMenu();  // its held picture's pens and brushes, before GDI+ goes
     Gdiplus::GdiplusShutdown(appState.gdiplusToken);
     appState.gdiplusToken = 0;
+    ForgetReadoutTips();
+    StopCopyKey();
 }
 
 }  // namespace
@@ -326,6 +337,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam);
+        case WM_MOUSEMOVE: OnReadoutMouseMove(PointOf(lParam)); return FALSE;
+        case WM_MOUSELEAVE: OnReadoutMouseLeave(); return FALSE;
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "acquisition/app_state.h"
 #include "acquisition/trigger_settings.h"
 #include "plot/paint_plot.h"
+#include "ui/plot_clipboard.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ enum PlotCommand : UINT {
     kLevelZero = 231,
     kHold = 240,
     // Further items take commands from 300 on.
+    kCopyPicture = 300,
 };
 
 constexpr const wchar_t* kSourceItems[4] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
@@ -88,6 +90,8 @@ HMENU MakePlotMenu() {
                 L"&Trigger");
     AppendMenuW(menu, MF_STRING | (PictureHeld() ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
     // Further items: a separator, then each with its command and mnemonic.
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kCopyPicture, L"Copy &picture\tCtrl+C");
     return menu;
 }
 
@@ -116,6 +120,7 @@ void CarryOut(UINT command, POINT inPlot) {
             break;
         case kLevelZero: settings.levelCounts = 0; break;
         case kHold: SetHold(!PictureHeld()); return;
+        case kCopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
         default: return;  // the menu was dismissed
     }
     WriteTriggerSettings(appState.trigger, settings);

@@ -209,9 +209,12 @@ TEST(MeasureTextTest, ReadoutLines) {
     // +-2 V: labels step by 1 V, three decimals.
     EXPECT_EQ(std::wstring(L"CH0  1.234 V  (0.998 \u2026 1.502 V)"),
               FormatReadoutValues(0, 1.2341f, 0.998f, 1.502f, ValueUnitForAxis(2.0f), false).text);
-    // +-0.5 V is shown in millivolts, labels stepping by 250 mV.
-    EXPECT_EQ(std::wstring(L"CH3  -123.4 mV  (-200.0 \u2026 0.0 mV)  clipped"),
-              FormatReadoutValues(3, -0.12341f, -0.2f, -0.00001f, ValueUnitForAxis(0.5f), true).text);
+    // +-0.05 V is shown in millivolts, as its labels, stepping by 25 mV.
+    EXPECT_EQ(std::wstring(L"CH3  -12.34 mV  (-20.00 \u2026 0.00 mV)  clipped"),
+              FormatReadoutValues(3, -0.012341f, -0.02f, -0.000001f, ValueUnitForAxis(0.05f), true).text);
+    // +-0.5 V in volts, stepping by 0.25 V.
+    EXPECT_EQ(std::wstring(L"CH1  0.1234 V  (0.1000 \u2026 0.2000 V)"),
+              FormatReadoutValues(1, 0.12341f, 0.1f, 0.2f, ValueUnitForAxis(0.5f), false).text);
     // 20,000 Sa/s: 89.6 ms over 1,792 columns of 0.05 ms.
     EXPECT_EQ(std::wstring(L"t = 12.35 ms"), FormatReadoutTime(0.01235, 0.0896, 0.00005).text);
     // Below 10 ms in microseconds, from 10 s in seconds, as the time axis.
@@ -242,10 +245,10 @@ TEST(MeasureTextTest, MeasurementCellsResolveACount) {
     m.rising = Crossings{1, 100, 100};
     m.maximum = 100;
     const MeasurementTexts none = FormatMeasurements(m, VoltsPerCountFor(kRangeBipolar2V), 20000.0,
-                                                     ValueUnitForAxis(0.2f));
+                                                     ValueUnitForAxis(0.05f));
     EXPECT_EQ(std::wstring(L"\u2014"), none.frequency.text);
     EXPECT_EQ(std::wstring(L"\u2014"), none.period.text);
-    // Millivolts on a +-0.2 V axis; a count at +-2 V is 0.061 mV.
+    // Millivolts on a +-0.05 V axis; a count at +-2 V is 0.061 mV.
     EXPECT_EQ(std::wstring(L"6.10 mV"), none.maximum.text);
     EXPECT_FALSE(none.clipped);
 }

@@ -130,6 +130,25 @@ bool PostChar(HWND window, wchar_t character);
 bool PostSysCommand(HWND window, WPARAM command);  // SC_CLOSE, the About command 112
 bool PressCloseBox(HWND window);
 
+// The mouse pointer moved to a point of the window's client area, and the
+// window told of the move as the system tells the window under the mouse:
+// the window is the one that hears the mouse there (a control, or the
+// dialog over a disabled one). True once the pointer is there.
+bool MovePointer(HWND window, POINT client);
+// The texts of the program's tooltips that are shown now.
+std::vector<std::wstring> ShownTooltips(const Program& program);
+// The first shown tooltip text that `wanted` accepts, once there is one;
+// empty when none comes in time.
+std::wstring WaitForTooltip(const Program& program, const std::function<bool(const std::wstring&)>& wanted,
+                            int timeoutMs = kWaitMs);
+// True once no shown tooltip is one that `unwanted` accepts.
+bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const std::wstring&)>& unwanted,
+                        int timeoutMs = kWaitMs);
+
+// Keys pressed together, as a user presses them, on the window brought to
+// the front: down in order, then up in reverse.
+bool PressChord(HWND window, const std::vector<WORD>& keys);
+
 // Pixels of a control as the window shows them, 0x00RRGGBB, row by row from
 // the top.
 struct Capture {
@@ -145,5 +164,10 @@ Capture CaptureWindow(HWND window);  // frame and caption included
 // Writes the capture as a PNG file under OutputFolder(), named after the
 // running test and `label`; returns its path, empty on failure.
 std::wstring SaveCapture(const Capture& capture, const std::string& label);
+
+// The clipboard's device-independent bitmap (32 bits, as the program puts
+// it there), nothing when it holds none; and the clipboard emptied.
+std::optional<Capture> ClipboardBitmap();
+bool ClearClipboard();
 
 }  // namespace driver

@@ -1,0 +1,16 @@
+// The plot's picture on the clipboard, as the control shows it, as a
+// device-independent bitmap; and Ctrl+C on the main window, which puts it
+// there. The clipboard is the user's: the program puts there only what it
+// is asked to, and keeps nothing.
+#pragma once
+
+#include <windows.h>
+
+// The plot control's pixels as shown now; false when the clipboard or the
+// memory could not be had.
+bool CopyPlotPicture(HWND owner, HWND plot);
+
+// With the main dialog: Ctrl+C while the focus is in the dialog, and not in
+// the rate field (whose text it copies as always), copies the picture.
+void StartCopyKey(HWND dialog);
+void StopCopyKey();
