@@ -32,7 +32,9 @@ constexpr U16 kModuleUsb1210 = 8;
 constexpr U16 kRangeBipolar10V = 1;
 constexpr U16 kRangeBipolar2V = 23;
 constexpr I16 kErrorFifoOverflow = -409;
-constexpr int kDeviceTableRows = 8;
+// The scan is not told how many rows it may write: the table has room for
+// as many as the library writes.
+constexpr int kDeviceTableRows = 64;
 constexpr U16 kAllChannelsConfig = 4;
 constexpr U16 kTriggerSource = 1;
 constexpr U16 kTriggerMode = 0;

@@ -3,24 +3,22 @@
 #include <cwchar>
 
 #include "acquisition/app_state.h"
+#include "acquisition/card_list.h"
 #include "acquisition/device_library.h"
 #include "res/resource.h"
 #include "ui/show_message.h"
 
 namespace {
 
-bool IsUsb1210(const DeviceEntry& entry) { return entry.moduleType == kModuleUsb1210; }
-
-// Lists the scan's USB-1210 modules in scan order, each carrying its card ID
-// as item data, and selects the first.
+// Lists the scan's USB-1210 modules in scan order, each card ID once and
+// carried as item data, and selects the first.
 void FillCardList(HWND list) {
-    for (int row = 0; row < appState.devices.count; ++row) {
-        const DeviceEntry& entry = appState.devices.entries[row];
-        if (!IsUsb1210(entry)) continue;
+    const CardList cards = Usb1210Cards(appState.devices);
+    for (int i = 0; i < cards.count; ++i) {
         wchar_t text[32];
-        _snwprintf(text, 32, L"%u", static_cast<unsigned>(entry.cardId));
+        _snwprintf(text, 32, L"%u", static_cast<unsigned>(cards.cardIds[i]));
         const LRESULT item = SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(item), entry.cardId);
+        SendMessageW(list, CB_SETITEMDATA, static_cast<WPARAM>(item), cards.cardIds[i]);
     }
     SendMessageW(list, CB_SETCURSEL, 0, 0);
 }
@@ -41,22 +39,16 @@ bool ScanAndChooseCard(HWND owner) {
         ShowMessage(owner, IDS_SCAN_FAILED, MB_OK, static_cast<int>(result));
         return false;
     }
-    // The library reports every module it found but fills only the rows the
-    // table has.
-    if (devices.count > kDeviceTableRows) devices.count = kDeviceTableRows;
-
-    int matches = 0;
-    for (int row = 0; row < devices.count; ++row) {
-        if (!IsUsb1210(devices.entries[row])) continue;
-        ++matches;
-        appState.cardId = devices.entries[row].cardId;
-    }
-    if (matches == 0) {
+    const CardList cards = Usb1210Cards(devices);
+    if (cards.count == 0) {
         // Without a word the user would see nothing happen at all.
         ShowMessage(owner, IDS_NO_MODULE, MB_OK);
         return false;
     }
-    if (matches == 1) return true;
+    if (cards.count == 1) {
+        appState.cardId = cards.cardIds[0];
+        return true;
+    }
     return DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_CARD), owner, CardDialogProc,
                            0) == IDOK;
 }

@@ -84,16 +84,18 @@ std::string ReportValue(const SimulatedLibrary& sim, const std::string& key) {
 
 }  // namespace
 
-TEST(SimulatedLibrary, ScanReportsEveryModuleButFillsOnlyEightRows) {
-    auto sim = Make("modules=8:0,8:1,4:2,8:3,8:4,8:5,8:6,8:7,8:8,8:9");
+TEST(SimulatedLibrary, ScanReportsEveryModuleButFillsOnlyTheTablesRows) {
+    std::string modules = "modules=8:0,4:1";
+    for (int card = 2; card < 70; ++card) modules += ",8:" + std::to_string(card);
+    auto sim = Make(modules.c_str());
     U16 count = 0;
-    DeviceEntry rows[9];
-    rows[8] = {0xAAAA, 0xAAAA};
+    DeviceEntry rows[kDeviceTableRows + 1];
+    rows[kDeviceTableRows] = {0xAAAA, 0xAAAA};
     EXPECT_EQ(sim->DeviceScan(&count, rows), 0);
-    EXPECT_EQ(count, 10);
-    EXPECT_EQ(rows[2].moduleType, 4);
-    EXPECT_EQ(rows[7].cardId, 7);
-    EXPECT_EQ(rows[8].cardId, 0xAAAA);
+    EXPECT_EQ(count, 70);
+    EXPECT_EQ(rows[1].moduleType, 4);
+    EXPECT_EQ(rows[kDeviceTableRows - 1].cardId, kDeviceTableRows - 1);
+    EXPECT_EQ(rows[kDeviceTableRows].cardId, 0xAAAA);
 }
 
 TEST(SimulatedLibrary, RegistrationReturnsTheModulesPositionAsHandle) {

@@ -153,25 +153,28 @@ TEST(LeavingTheRateField, HoldsTheNumberWithinTheModulesRatesAndLeavesOtherTextF
     EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
-// The scan fills the 8 rows it is given and reports all 10 modules; the
-// choice lists the 8 it can see and registers the one chosen.
-TEST(CardChoiceBeyondItsTable, ListsTheEightModulesOfTheTableAndRegistersTheChosenOne) {
+// The scan fills the 64 rows of its table and reports all 70 modules; the
+// choice lists the 64 it can see and registers the one chosen.
+TEST(CardChoiceBeyondItsTable, ListsTheModulesOfTheTableAndRegistersTheChosenOne) {
     std::string modules = "modules=";
-    for (int card = 0; card < 10; ++card) modules += (card ? ",8:" : "8:") + std::to_string(card);
+    std::vector<std::wstring> listed;
+    for (int card = 0; card < 70; ++card) {
+        modules += (card ? ",8:" : "8:") + std::to_string(card);
+        if (card < 64) listed.push_back(std::to_wstring(card));
+    }
     driver::Program program(modules);
     ASSERT_TRUE(program.started);
     HWND dialog = driver::WaitForCardDialog(program);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(driver::ComboItems(driver::Control(dialog, IDC_CARD_LIST)),
-              (std::vector<std::wstring>{L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7"}));
-    ASSERT_EQ(driver::ChooseComboItem(program, dialog, IDC_CARD_LIST, 7), driver::Outcome::Handled);
+    EXPECT_EQ(driver::ComboItems(driver::Control(dialog, IDC_CARD_LIST)), listed);
+    ASSERT_EQ(driver::ChooseComboItem(program, dialog, IDC_CARD_LIST, 63), driver::Outcome::Handled);
     ASSERT_EQ(driver::Click(program, dialog, IDOK), driver::Outcome::Handled);
 
     HWND main = driver::WaitForMainDialog(program);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(driver::PostKey(main, VK_ESCAPE));
     EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
-    EXPECT_EQ(driver::ReadReport(program)["registered"], "7");
+    EXPECT_EQ(driver::ReadReport(program)["registered"], "63");
 }
 
 }  // namespace

@@ -87,6 +87,44 @@ TEST(CardChoice, OneUsb1210AmongOtherModulesIsTakenWithoutAsking) {
     EXPECT_EQ(driver::ReadReport(program)["registered"], "5");
 }
 
+struct ScanCase {
+    const char* desc;
+    const char* sim;
+    std::vector<std::wstring> listed;  // empty: no choice is asked for
+    int registered;                     // with OK on the first listed
+};
+void PrintTo(const ScanCase& row, std::ostream* out) { *out << row.desc; }
+
+class CardScan : public testing::TestWithParam<ScanCase> {};
+
+// Every row the scan fills counts, and a card ID is offered once however
+// many rows carry it.
+TEST_P(CardScan, EveryRowCountsAndEachCardIdIsListedOnce) {
+    const ScanCase& row = GetParam();
+    driver::Program program(row.sim);
+    ASSERT_TRUE(program.started);
+    if (!row.listed.empty()) {
+        HWND dialog = driver::WaitForCardDialog(program);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(driver::ComboItems(driver::Control(dialog, IDC_CARD_LIST)), row.listed);
+        ASSERT_EQ(driver::Click(program, dialog, IDOK), driver::Outcome::Handled);
+    }
+    HWND main = driver::WaitForMainDialog(program);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(driver::FindDialog(program, driver::kCardTitle), nullptr);
+    EXPECT_TRUE(driver::MessageBoxes(program).empty());
+    ASSERT_TRUE(driver::PostKey(main, VK_ESCAPE));
+    EXPECT_EQ(driver::WaitForExit(program), std::optional<DWORD>(0));
+    EXPECT_EQ(driver::ReadReport(program)["registered"], std::to_string(row.registered));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, CardScan,
+    testing::Values(ScanCase{"TheNinthModule", "modules=4:0,4:1,4:2,4:3,4:4,4:5,4:6,4:7,8:8", {}, 8},
+                    ScanCase{"OneCardIdOnTwoRows", "modules=8:3,8:3", {}, 3},
+                    ScanCase{"ACardIdSharedAmongOthers", "modules=8:3,8:0,8:3", {L"3", L"0"}, 3}),
+    [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.desc); });
+
 struct FailureCase {
     const char* desc;
     const char* sim;
@@ -122,10 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RegistrationFails", "fail=UD_Register_Card:-201",
                     L"Register_Card Error = -201"},
         FailureCase{"NoUsb1210", "modules=4:0,2:1", texts::kNoModule},
-        FailureCase{"NoModuleAtAll", "modules=", texts::kNoModule},
-        // The scan fills 8 rows; a ninth module is not looked at.
-        FailureCase{"Usb1210BeyondTheEighthRow", "modules=4:0,4:1,4:2,4:3,4:4,4:5,4:6,4:7,8:8",
-                    texts::kNoModule}),
+        FailureCase{"NoModuleAtAll", "modules=", texts::kNoModule}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.desc); });
 
 }  // namespace
