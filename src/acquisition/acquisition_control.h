@@ -15,12 +15,16 @@ bool StartAcquisition(WindowHandle dialog);
 // Stops the device and frees what Start made; harmless when idle.
 void StopAcquisition();
 
-// What the status poll found. A run that ended, or whose FIFO overflowed,
-// has been cleared on the device; the caller stops polling and shows it.
-enum class RunStatus { Running, Ended, FifoOverflow };
+// What the status poll found. Unless the run goes on, the gate is closed and
+// the device cleared; the caller stops polling and shows what ended it.
+enum class RunStatus { Running, Ended, FifoOverflow, TransferFailed, CheckFailed };
+struct RunCheck {
+    RunStatus status;
+    int code;  // the library's code of a failed transfer or status check
+};
 
 // The dialog's status poll while an acquisition runs.
-RunStatus PollAcquisitionStatus();
+RunCheck PollAcquisitionStatus();
 
 // Registered with the device library; runs on the library's thread. The
 // body is HandleHalfBuffer (half_buffer.h), then the repaint request. An

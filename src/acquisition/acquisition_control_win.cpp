@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <cwchar>
 
 #include "acquisition/app_state.h"
 #include "acquisition/device_library.h"
@@ -40,6 +41,43 @@ bool ConfigureInput(HWND dialog) {
     return true;
 }
 
+// A granted rate as a message names it; "%g" alone would print the C
+// library's own spelling of a NaN or an infinity.
+void WriteRate(double rate, wchar_t (&text)[32]) {
+    if (std::isnan(rate)) {
+        std::swprintf(text, 32, L"NaN");
+    } else if (std::isinf(rate)) {
+        std::swprintf(text, 32, rate > 0 ? L"infinity" : L"-infinity");
+    } else {
+        std::swprintf(text, 32, L"%g", rate);
+    }
+}
+
+// The rate the module grants for the requested one; false, after its
+// message, when the query fails (it may leave the last run's rate, which the
+// module would not run at) or grants a rate that nothing can be planned or
+// paced from, nor shown in the field.
+bool QueryGrantedRate(HWND dialog, double& actualRate) {
+    const I16 query = UD_GetActualRate(appState.card, appState.requestedRate, &actualRate);
+    if (query != 0) {
+        ShowMessage(dialog, IDS_RATE_QUERY_FAILED, MB_OK, static_cast<int>(query));
+        return false;
+    }
+    if (actualRate > 0 && std::isfinite(actualRate)) return true;
+    wchar_t rate[32];
+    WriteRate(actualRate, rate);
+    ShowMessage(dialog, IDS_RATE_NOT_USABLE, MB_OK, rate);
+    return false;
+}
+
+// The device has ended the run or must: the gate is closed first, as Stop
+// does, so that no notification works on while the device is cleared.
+void ClearEndedRun() {
+    CloseGate(appState.exchange);
+    U32 count = 0;
+    UD_AI_AsyncClear(appState.card, &count);
+}
+
 // Everything a start made: the traces' drawing objects, then the sample
 // buffer, the points and the readers (while channelCount still counts them).
 void ReleaseEverything() {
@@ -59,11 +97,8 @@ bool StartAcquisition(HWND dialog) {
     SampleBlock& block = appState.block;
     if (BuildChannelList(appState) == 0) return false;
 
-    const I16 rateQuery = UD_GetActualRate(appState.card, appState.requestedRate, &block.actualRate);
-    // Nothing can be planned or paced from such a rate, nor shown in the field.
-    if (!(block.actualRate > 0 && std::isfinite(block.actualRate))) {
+    if (!QueryGrantedRate(dialog, block.actualRate)) {
         block.channelCount = 0;
-        ShowMessage(dialog, IDS_CONT_READ_FAILED, MB_OK, static_cast<int>(rateQuery));
         return false;
     }
     SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_SETPOS32, 0, RoundToInt32(block.actualRate));
@@ -75,7 +110,14 @@ bool StartAcquisition(HWND dialog) {
     }
     for (int i = 0; i < block.channelCount; ++i) appState.traces[i].SetColour(block.channels[i]);
 
-    UD_AI_EventCallBack(appState.card, kCallbackAdd, kEventHalfBuffer, OnHalfBuffer);
+    // Without the notification no half buffer is ever taken, and the user
+    // would read of a full FIFO instead.
+    const I16 callback = UD_AI_EventCallBack(appState.card, kCallbackAdd, kEventHalfBuffer, OnHalfBuffer);
+    if (callback != 0) {
+        ShowMessage(dialog, IDS_CALLBACK_FAILED, MB_OK, static_cast<int>(callback));
+        ReleaseEverything();
+        return false;
+    }
     OpenGate(appState.exchange);
     const I16 read = UD_AI_ContReadMultiChannels(appState.card, block.channelCount, block.channels,
                                                  block.rangeCodes, nullptr,
@@ -99,19 +141,24 @@ void StopAcquisition() {
     ReleaseEverything();
 }
 
-RunStatus PollAcquisitionStatus() {
+RunCheck PollAcquisitionStatus() {
+    // A failed transfer has closed the gate already; the module may have
+    // overflowed since, but that is what the failure led to.
+    const std::int16_t transfer = TakeFailedTransfer(appState.exchange);
+    if (transfer != 0) {
+        ClearEndedRun();
+        return RunCheck{RunStatus::TransferFailed, transfer};
+    }
     BOOLEAN stopped = 0;
     U32 count = 0;
     const I16 status = UD_AI_AsyncCheck(appState.card, &stopped, &count);
-    if (status == 0 && stopped) {
-        UD_AI_AsyncClear(appState.card, &count);
-        return RunStatus::Ended;
-    }
-    if (status == kErrorFifoOverflow) {
-        UD_AI_AsyncClear(appState.card, &count);
-        return RunStatus::FifoOverflow;
-    }
-    return RunStatus::Running;
+    if (status == 0 && !stopped) return RunCheck{RunStatus::Running, 0};
+    // Any other failure hides whether the FIFO overflowed or the run ended:
+    // the run is stopped as on an overflow.
+    ClearEndedRun();
+    if (status == 0) return RunCheck{RunStatus::Ended, 0};
+    if (status == kErrorFifoOverflow) return RunCheck{RunStatus::FifoOverflow, status};
+    return RunCheck{RunStatus::CheckFailed, status};
 }
 
 void DASK_CALL OnHalfBuffer() noexcept {

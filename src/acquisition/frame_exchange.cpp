@@ -61,11 +61,19 @@ void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis,
 void OpenGate(FrameExchange& exchange) {
     std::lock_guard<std::mutex> hold(exchange.processingLock);
     exchange.open = true;
+    exchange.failedTransfer = 0;
 }
 
 void CloseGate(FrameExchange& exchange) {
     std::lock_guard<std::mutex> hold(exchange.processingLock);
     exchange.open = false;
+}
+
+std::int16_t TakeFailedTransfer(FrameExchange& exchange) {
+    std::lock_guard<std::mutex> hold(exchange.processingLock);
+    const std::int16_t code = exchange.failedTransfer;
+    exchange.failedTransfer = 0;
+    return code;
 }
 
 void PublishFrame(AppState& state) {

@@ -32,6 +32,7 @@
 // trigger settings' lock (acquisition/trigger_settings.h).
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 #include "acquisition/channel_measurements.h"
@@ -79,6 +80,9 @@ struct PlotFrame {
 struct FrameExchange {
     std::mutex processingLock;
     bool open = false;  // guarded by processingLock
+    // The code of the half buffer whose transfer failed and closed the gate,
+    // 0 for none; guarded by processingLock.
+    std::int16_t failedTransfer = 0;
     std::mutex frameLock;
     PlotFrame published;  // guarded by frameLock
 };
@@ -90,6 +94,10 @@ void OpenGate(FrameExchange& exchange);
 // Dialog thread, at Stop, before the library is asked to stop. On return no
 // half buffer is being processed and none will be until the gate reopens.
 void CloseGate(FrameExchange& exchange);
+
+// Dialog thread, from the status poll: the code of a failed transfer since
+// the gate opened, or 0; taken once.
+std::int16_t TakeFailedTransfer(FrameExchange& exchange);
 
 // Copies the axes, the traces' points and column values and the
 // measurements of state into the published frame.
@@ -103,7 +111,15 @@ void TakeFrame(FrameExchange& exchange, PlotFrame& into);
 // Device thread, for one notification (half_buffer.h): holds the gate, and
 // tells whether it is open. While one is held, closing the gate waits.
 struct GateHold {
-    explicit GateHold(FrameExchange& exchange) : hold(exchange.processingLock), open(exchange.open) {}
+    explicit GateHold(FrameExchange& exchange)
+        : exchange(exchange), hold(exchange.processingLock), open(exchange.open) {}
+    // A half buffer that could not be transferred is no data: the gate
+    // closes on the rest of the run and keeps the code for the poll.
+    void CloseOnFailedTransfer(std::int16_t code) {
+        exchange.open = false;
+        exchange.failedTransfer = code;
+    }
+    FrameExchange& exchange;
     const std::lock_guard<std::mutex> hold;
     const bool open;
 };

@@ -6,14 +6,19 @@
 
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
     // Held to the end: Stop's closing of the gate waits for this half buffer.
-    const GateHold gate(state.exchange);
+    GateHold gate(state.exchange);
     if (!gate.open) return false;
     // The trigger decides where the transfer writes and which scans the
     // picture shows, and may keep the last picture instead.
     const TriggerPass trigger = BeginTriggerPass(state);
-    // The result is not examined: the processing goes on with whatever the
-    // buffer holds.
-    transfer(state.card, state.block.Incoming());
+    // What a failed transfer leaves in the buffer is no signal: drawn, it
+    // would read as a flat 0 V on every channel. The run ends with it, so
+    // the trigger takes nothing of it over either.
+    const I16 result = transfer(state.card, state.block.Incoming());
+    if (result != 0) {
+        gate.CloseOnFailedTransfer(result);
+        return false;
+    }
     const bool picture = ChooseShownScans(state, trigger);
     if (picture) {
         wholePlot = ProcessHalfBuffer(state);

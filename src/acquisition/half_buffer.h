@@ -16,10 +16,12 @@ using HalfBufferTransfer = I16(DASK_CALL*)(U16 card, I16* buffer);
 // One whole notification, on the device library's thread: while the gate
 // (frame_exchange.h) is open, transfers the half buffer into
 // block.Incoming(), processes the scans that the trigger chooses
-// (acquisition/triggered_window.h) and publishes the frame. Returns whether
-// it published a picture (the trigger may keep the last one instead);
-// wholePlot then tells whether an axis changed, that is whether the whole
-// plot control must be repainted.
+// (acquisition/triggered_window.h) and publishes the frame; a transfer that
+// fails closes the gate instead and leaves its code for the status poll
+// (frame_exchange.h), and nothing of that half buffer is processed. Returns
+// whether it published a picture (the trigger may keep the last one
+// instead); wholePlot then tells whether an axis changed, that is whether
+// the whole plot control must be repainted.
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);
 
 // Steps after the transfer: the picture's steps, then every list entry's

@@ -11,8 +11,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     SampleBlock& block = state.block;
     readCount = PlanHalfBuffer(state);
 
-    // Zeroed: a transfer that fails leaves the buffer as it is, and the
-    // processing then shows silence, not what the memory held before.
+    // Zeroed, so that nothing the memory held before is ever read as samples.
     block.data = new (std::nothrow) std::int16_t[readCount]();
     bool allocated = block.data != nullptr;
     for (int i = 0; allocated && i < block.channelCount; ++i) {

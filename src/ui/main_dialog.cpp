@@ -283,17 +283,18 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 // dispatching the timer.
 void OnTimer(HWND dialog, WPARAM timer) {
     if (timer != ID_STATUS_TIMER) return;
-    const RunStatus status = PollAcquisitionStatus();
-    if (status == RunStatus::Running) {
+    const RunCheck check = PollAcquisitionStatus();
+    if (check.status == RunStatus::Running) {
         // A Single picture that is out ends the run as Stop does.
         if (HoldSinglePicture()) OnStop(dialog);
         return;
     }
     KillTimer(dialog, ID_STATUS_TIMER);
-    if (status == RunStatus::FifoOverflow) {
-        ShowMessage(dialog, IDS_FIFO_FULL, MB_OK);
-    } else {
-        InvalidatePlot(false);
+    switch (check.status) {
+        case RunStatus::FifoOverflow: ShowMessage(dialog, IDS_FIFO_FULL, MB_OK); break;
+        case RunStatus::TransferFailed: ShowMessage(dialog, IDS_TRANSFER_FAILED, MB_OK, check.code); break;
+        case RunStatus::CheckFailed: ShowMessage(dialog, IDS_STATUS_CHECK_FAILED, MB_OK, check.code); break;
+        default: InvalidatePlot(false); break;
     }
 }
 

@@ -170,8 +170,8 @@ TEST(StartStopAllocations, CyclesGiveBackAllTheyTake) {
     EXPECT_EQ(before, liveBlocks.load());
 }
 
-// A transfer that fails leaves the buffer as it was, and the processing
-// goes on with it.
+// A transfer that copies nothing leaves the buffer as it was: silence, never
+// what the memory held before.
 TEST(StartAllocations, TheSampleBufferHoldsSilenceUntilTheFirstTransfer) {
     Acquisition a;
     ASSERT_TRUE(a.Start(15, 100000));

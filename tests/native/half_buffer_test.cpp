@@ -224,6 +224,32 @@ TEST(FrameExchangeTest, OnlyAnOpenGateLetsAHalfBufferThrough) {
     EXPECT_EQ(before[0].Y, st.traces[0].meanPoints[0].Y);
 }
 
+I16 DASK_CALL FailingTransfer(U16, I16*) { return -901; }
+
+// What a failed transfer left in the buffer is never processed: the gate
+// closes on the rest of the run and keeps the code for the status poll.
+TEST(FrameExchangeTest, AFailedTransferIsNotProcessedAndClosesTheGateWithItsCode) {
+    Acquisition a;
+    a.Prepare(0b0001, 20000);
+    AppState& st = *a.state;
+    OpenGate(st.exchange);
+    bool whole = false;
+    EXPECT_FALSE(HandleHalfBuffer(st, FailingTransfer, whole));
+    EXPECT_TRUE(st.traces[0].meanPoints.empty());
+    PlotFrame frame;
+    TakeFrame(st.exchange, frame);
+    EXPECT_TRUE(frame.traces[0].meanPoints.empty()) << "nothing of it published";
+
+    transfers = 0;
+    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "the gate stays closed";
+    EXPECT_EQ(0, transfers);
+    EXPECT_EQ(-901, TakeFailedTransfer(st.exchange));
+    EXPECT_EQ(0, TakeFailedTransfer(st.exchange)) << "taken once";
+
+    OpenGate(st.exchange);
+    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole)) << "the next run's gate opens as ever";
+}
+
 TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     Acquisition a;
     a.Prepare(0b0011, 2000000);

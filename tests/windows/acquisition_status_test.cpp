@@ -1,7 +1,8 @@
 // A running acquisition as a user watches it: half buffer after half buffer
-// reaches the plot; a run that ends midway, by a FIFO overflow (message 7)
-// or by the module itself (without a word), is cleared and told once, the
-// plot keeps its last half buffer, and Start runs again.
+// reaches the plot; a failed transfer is never drawn and ends the run with
+// its message; a run that ends midway, by a FIFO overflow (message 7) or by
+// the module itself (without a word), is cleared and told once, the plot
+// keeps its last half buffer, and Start runs again.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -46,6 +47,27 @@ TEST(RunningAcquisition, ProcessesHalfBufferAfterHalfBuffer) {
     EXPECT_EQ(report["granted_rate"], "20000");
     EXPECT_EQ(report["read_count"], "14336");
     EXPECT_TRUE(driver::MessageBoxes(run.program).empty());
+    EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
+}
+
+// Every transfer fails: what the failed transfers left in the buffer is
+// never drawn (it would be a flat 0 V line on every channel), and the run
+// ends with one message naming the transfer and its code.
+TEST(RunningAcquisition, AFailedTransferIsNotDrawnAndEndsTheRunWithItsMessage) {
+    RunningProgram run("fail=UD_AI_AsyncDblBufferTransfer:-901");
+    ASSERT_NE(run.dialog, nullptr);
+    ASSERT_EQ(run.Press(IDC_START), driver::Outcome::Handled);
+    EXPECT_EQ(run.AnswerMessage(), L"UD_AI_AsyncDblBufferTransfer error=-901");
+    EXPECT_EQ(run.Reported("clears"), 1);
+    EXPECT_EQ(run.Reported("transfers"), 0);
+    run.RepaintPlot();
+    const driver::Capture plot = driver::CapturePlot(run.dialog);
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_EQ(e2e::CountColour(plot, e2e::TraceColour(channel)), 0) << "CH" << channel;
+    EXPECT_FALSE(driver::WaitUntil([&] { return !driver::MessageBoxes(run.program).empty(); }, 500))
+        << "a second message";
+    ASSERT_EQ(run.Press(IDC_STOP), driver::Outcome::Handled);
+    EXPECT_EQ(run.Reported("callbacks_after_clear"), 0);
     EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 

@@ -11,7 +11,6 @@
 #include <ostream>
 #include <string>
 
-#include "program_texts.h"
 #include "running_program.h"
 
 namespace {
@@ -23,7 +22,7 @@ using e2e::RunningProgram;
 // What a start during the fault comes to.
 enum class During {
     Message,    // Start shows `message` at once
-    Overflow,   // Start runs, but no half buffer is taken: the poll reports message 7
+    Polled,     // Start runs, and the status poll stops the run with `message`
     Unnoticed,  // Start runs and draws as usual
     Nothing,    // Start neither runs nor says a word
 };
@@ -66,9 +65,9 @@ TEST_P(FaultyStart, ShowsItsMessageOrGoesOnLeavesNothingBehindAndStartWorksOnceT
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
                 ASSERT_EQ(app.AnswerMessage(), row.message);
                 break;
-            case During::Overflow:
+            case During::Polled:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
-                EXPECT_EQ(app.AnswerMessage(), texts::kFifoFull);
+                EXPECT_EQ(app.AnswerMessage(), row.message);
                 break;
             case During::Unnoticed:
                 ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
@@ -119,26 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
               L"UD_AI_Trigger_Config error=-201", L"2000000"},
         Fault{"DoubleBufferMode", "fail=UD_AI_AsyncDblBufferMode:-301:12", During::Message,
               L"UD_AI_AsyncDblBufferMode error=-301", L"2000000"},
-        // Nothing granted, nothing to plan: reported with the start's message.
-        Fault{"RateQuery", "fail=UD_GetActualRate:-601:12", During::Message,
-              L"UD_AI_ContReadMultiChannels error=-601"},
+        // It may leave the last run's rate, which the module would not run at.
+        Fault{"RateQuery", "fail=UD_GetActualRate:-601:12", During::Message, L"UD_GetActualRate error=-601",
+              L"2000000"},
         // Fails after the sample buffer and the traces were made; the rate
         // query came first, so the field shows the granted rate.
         Fault{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401:12", During::Message,
               L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
         // Nothing can be planned from such a rate, nor shown in the field.
-        Fault{"GrantedRateZero", "rate=0", During::Message, L"UD_AI_ContReadMultiChannels error=0",
+        Fault{"GrantedRateZero", "rate=0", During::Message, L"UD_GetActualRate granted no usable rate: 0",
               L"2000000", false, true},
-        Fault{"GrantedRateNaN", "rate=nan", During::Message, L"UD_AI_ContReadMultiChannels error=0",
+        Fault{"GrantedRateNaN", "rate=nan", During::Message, L"UD_GetActualRate granted no usable rate: NaN",
               L"2000000", false, true},
         Fault{"NoChannelSelected", "", During::Nothing, nullptr, L"2000000", true},
-        // No notification comes, so no half buffer is taken from the module.
-        Fault{"NotificationRegistration", "fail=UD_AI_EventCallBack:-701:12", During::Overflow, nullptr},
-        // Each start's first transfer fails and leaves its half in the module.
-        Fault{"HalfBufferTransfer", "fail=UD_AI_AsyncDblBufferTransfer:-901:12", During::Overflow, nullptr},
+        // Fails after the sample buffer and the traces were made: without the
+        // notification no half buffer would ever be taken.
+        Fault{"NotificationRegistration", "fail=UD_AI_EventCallBack:-701:12", During::Message,
+              L"UD_AI_EventCallBack error=-701"},
+        // Each start's first transfer fails, which ends its run.
+        Fault{"HalfBufferTransfer", "fail=UD_AI_AsyncDblBufferTransfer:-901:12", During::Polled,
+              L"UD_AI_AsyncDblBufferTransfer error=-901"},
+        // Each start's first status check fails, which ends its run.
+        Fault{"StatusCheck", "fail=UD_AI_AsyncCheck:-1101:12", During::Polled, L"UD_AI_AsyncCheck error=-1101"},
         // Results the program does not look at.
         Fault{"Clear", "fail=UD_AI_AsyncClear:-1001:12", During::Unnoticed, nullptr},
-        Fault{"StatusCheck", "fail=UD_AI_AsyncCheck:-1101", During::Unnoticed, nullptr},
         Fault{"Release", "fail=UD_Release_Card:-1201", During::Unnoticed, nullptr}),
     [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.desc); });
 
