@@ -133,19 +133,22 @@ bool ClickInto(HWND field) {
 }
 
 // Leaving the field holds a number beyond the module's rates at the limit,
-// before any Start; text that is no number stays for Start to report.
+// before any Start; text that is no number stays for Start to report. The
+// text is put in whole and the field clicked into afterwards: should a
+// window of a test beside this one take the focus away while keys were
+// typed, leaving the field would rightly hold an in-between text.
 TEST(LeavingTheRateField, HoldsTheNumberWithinTheModulesRatesAndLeavesOtherTextForStart) {
     RunningProgram app;
     ASSERT_NE(app.dialog, nullptr);
     HWND field = app.Control(IDC_RATE);
+    ASSERT_TRUE(app.SetRate(L"5000000"));
     ASSERT_TRUE(ClickInto(field));
-    ASSERT_TRUE(TypeInto(field, L"5000000"));
     ASSERT_TRUE(driver::PostKey(field, VK_TAB));
     EXPECT_TRUE(driver::WaitUntil([&] { return app.RateText() == L"2,000,000"; }))
         << testing::PrintToString(app.RateText());
 
+    ASSERT_TRUE(app.SetRate(L"fast"));
     ASSERT_TRUE(ClickInto(field));
-    ASSERT_TRUE(TypeInto(field, L"fast"));
     ASSERT_TRUE(driver::PostKey(field, VK_TAB));
     ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
     EXPECT_EQ(app.RateText(), L"fast");
