@@ -28,4 +28,12 @@ using ModuleHandle = HINSTANCE__*;
 using BitmapHandle = HBITMAP__*;
 using FontHandle = HFONT__*;
 using DeviceContext = HDC__*;
-using DrawingToken = std::uintptr_t;  // GDI+'s ULONG_PTR start-up token
+// GDI+'s start-up token, a ULONG_PTR: unsigned long on 32-bit Windows, an
+// unsigned 64-bit integer on 64-bit Windows; uintptr_t is neither on x86.
+#if defined(_WIN64)
+using DrawingToken = unsigned long long;
+#elif defined(_WIN32)
+using DrawingToken = unsigned long;
+#else
+using DrawingToken = std::uintptr_t;
+#endif

@@ -161,6 +161,11 @@ RunCheck PollAcquisitionStatus() {
     return RunCheck{RunStatus::CheckFailed, status};
 }
 
+#if defined(_WIN32) && !defined(_WIN64)
+// On x86 the library's own thread need not keep the stack aligned as this
+// compiler's vector code assumes; the notification aligns it on entry.
+__attribute__((force_align_arg_pointer))
+#endif
 void DASK_CALL OnHalfBuffer() noexcept {
     bool whole = false;
     if (HandleHalfBuffer(appState, UD_AI_AsyncDblBufferTransfer, whole)) InvalidatePlot(whole);
