@@ -116,11 +116,15 @@ TEST(Driver, CountsTheGdiObjectsAndMemoryAProgramHolds) {
   ASSERT_EQ(driver::Click(fixture, dialog, FIXTURE_LEAK_BUTTON), driver::Outcome::Handled);
   const int objectsBefore = driver::GdiObjects(fixture);
   const long long bytesBefore = driver::PrivateBytes(fixture);
-  ASSERT_GE(objectsBefore, 0);
+  if (driver::kCountsGdiObjects) {
+    ASSERT_GE(objectsBefore, 0);
+  }
   ASSERT_GT(bytesBefore, 0);
 
   ASSERT_EQ(driver::Click(fixture, dialog, FIXTURE_LEAK_BUTTON), driver::Outcome::Handled);
-  EXPECT_EQ(driver::GdiObjects(fixture), objectsBefore + 10);
+  if (driver::kCountsGdiObjects) {
+    EXPECT_EQ(driver::GdiObjects(fixture), objectsBefore + 10);
+  }
   EXPECT_GE(driver::PrivateBytes(fixture), bytesBefore + (32 << 20));
 }
 

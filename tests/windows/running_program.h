@@ -69,8 +69,10 @@ inline Holdings HoldingsOf(const driver::Program& program) {
 // The holdings stayed where they were, up to what Wine adds: gdiSlack is
 // kWineDcCacheGrowth where message boxes were shown, else kWineGdiSlack.
 inline void ExpectNoGrowth(const Holdings& before, const Holdings& after, int gdiSlack) {
-    ASSERT_GT(before.gdiObjects, 0) << "the GDI objects could not be counted";
-    EXPECT_LE(after.gdiObjects, before.gdiObjects + gdiSlack);
+    if (driver::kCountsGdiObjects) {
+        ASSERT_GT(before.gdiObjects, 0) << "the GDI objects could not be counted";
+        EXPECT_LE(after.gdiObjects, before.gdiObjects + gdiSlack);
+    }
     EXPECT_LT(after.privateBytes - before.privateBytes, kWinePrivateBytesSlack);
 }
 

@@ -69,6 +69,10 @@ std::map<std::string, std::string> ReadReport(const Program& program);
 // paint handler's passing objects are among them; and private bytes (-1 when
 // unknown).
 int GdiObjects(const Program& program);
+// Whether GdiObjects counts at all. Wine implements no GetGuiResources, and
+// only for 64-bit processes does it publish the GDI handle table where the
+// driver reads it; a 32-bit build's tests check the memory alone.
+constexpr bool kCountsGdiObjects = sizeof(void*) == 8;
 long long PrivateBytes(const Program& program);
 
 // Polls `done` until it holds or the time runs out; true if it held.
