@@ -40,8 +40,20 @@ bool TypeInto(HWND field, const std::wstring& text) {
     return driver::WaitUntil([&] { return driver::Text(field) == text; });
 }
 
+// The clipboard is one for every program in the prefix: tests that run at
+// the same time take turns, each from placing its text to the paste.
+struct ClipboardTurn {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"osvaro-tests-clipboard");
+    bool held = mutex != nullptr && WaitForSingleObject(mutex, driver::kWaitMs) == WAIT_OBJECT_0;
+    ~ClipboardTurn() {
+        if (held) ReleaseMutex(mutex);
+        if (mutex != nullptr) CloseHandle(mutex);
+    }
+};
+
 bool PasteInto(HWND field, const std::wstring& text) {
-    if (!OpenClipboard(nullptr)) return false;
+    const ClipboardTurn turn;
+    if (!turn.held || !OpenClipboard(nullptr)) return false;
     EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
