@@ -1,11 +1,12 @@
 // The device thread's work for one worst-case half buffer (65,536 scans of
 // four channels, decimation 64, 1,024 columns) and for one of the 20,000 Sa/s
-// plan (1,792 scans, decimation 1), each measured side by side with one plain
-// read pass over a sample block of the same size that is not in the caches;
-// and the worst case again with the trigger on, beside it with the trigger
-// off. Prints each, its ratio to the read pass, its share of the time that such a
-// half buffer lasts, and the allocations per half buffer in the steady state.
-// The processing itself finds its samples in the caches, where the device
+// plan (1,792 scans, decimation 1), each measured side by side with one
+// vectorised read pass over a sample block of the same size that is not in
+// the caches: as fast as the memory gives such a block up; and the worst
+// case again with the trigger on, beside it with the trigger off. Prints
+// each, its ratio to the read pass, its share of the time that such a half
+// buffer lasts, and the allocations per half buffer in the steady state. The
+// processing itself finds its samples in the caches, where the device
 // library's copy has just put them.
 #include <benchmark/benchmark.h>
 
@@ -17,15 +18,20 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "acquisition/app_state.h"
 #include "acquisition/channel_measurements.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "acquisition/channel_reader.h"
 #include "acquisition/trigger_settings.h"
 #include "median_reporter.h"
+#include "traces/channel_trace.h"
+#include "traces/sample_source.h"
 
 namespace {
 
@@ -141,6 +147,29 @@ void TwentyKilosampleProcessing(benchmark::State& bench) { Process(bench, Twenty
 // turn comes.
 constexpr std::size_t kColdBytes = std::size_t{256} << 20;
 
+// The least work that reads every sample: the largest count, sixteen bytes
+// at a time in four independent lanes.
+std::int16_t LargestCount(const std::int16_t* data, std::size_t count) {
+    std::int16_t largest = -32768;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i most[4];
+    for (__m128i& m : most) m = _mm_set1_epi16(-32768);
+    for (; i + 32 <= count; i += 32) {
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 8 * k));
+            most[k] = _mm_max_epi16(most[k], v);
+        }
+    }
+    alignas(16) std::int16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                    _mm_max_epi16(_mm_max_epi16(most[0], most[1]), _mm_max_epi16(most[2], most[3])));
+    for (std::int16_t v : lanes) largest = v > largest ? v : largest;
+#endif
+    for (; i < count; ++i) largest = data[i] > largest ? data[i] : largest;
+    return largest;
+}
+
 void ColdReadPass(benchmark::State& bench, const Acquisition& acquisition) {
     const SampleBlock& b = acquisition.state->block;
     const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
@@ -150,9 +179,7 @@ void ColdReadPass(benchmark::State& bench, const Acquisition& acquisition) {
     for (auto _ : bench) {
         const std::int16_t* data = memory.data() + next * count;
         benchmark::DoNotOptimize(data);
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i) sum += data[i];
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(LargestCount(data, count));
         next = (next + 1) % blocks;
     }
 }
@@ -204,8 +231,10 @@ void Publishing(benchmark::State& bench) {
     }
 }
 
-// The traces alone, through readers seen only as SampleSource: what the
-// final ChannelReader saves.
+// The traces alone: all four at once from the counts as integers, as the
+// processing computes them; one by one in floats from the counts that the
+// readers hand over; and one by one through readers seen only as
+// SampleSource.
 class VirtualReader final : public SampleSource {
 public:
     explicit VirtualReader(const SampleSource& inner) : inner(inner) {}
@@ -213,7 +242,9 @@ public:
     const SampleSource& inner;
 };
 
-void TracesThrough(benchmark::State& bench, bool viaInterface) {
+enum class TracesBy { Integers, Floats, Interface };
+
+void TracesThrough(benchmark::State& bench, TracesBy by) {
     AppState& state = *Shared().state;
     SampleBlock& b = state.block;
     std::unique_ptr<VirtualReader> wrapped[kMaxChannels];
@@ -221,17 +252,22 @@ void TracesThrough(benchmark::State& bench, bool viaInterface) {
     for (int i = 0; i < b.channelCount; ++i) {
         own[i] = state.traces[i].reader;
         wrapped[i] = std::make_unique<VirtualReader>(*own[i]);
-        if (viaInterface) state.traces[i].reader = wrapped[i].get();
+        if (by == TracesBy::Interface) state.traces[i].reader = wrapped[i].get();
     }
     for (auto _ : bench) {
-        for (int i = 0; i < b.channelCount; ++i) state.traces[i].Compute(b.columns, b.decimation);
+        if (by == TracesBy::Integers) {
+            ComputeTraces(state.traces, b.channelCount, b.columns, b.decimation);
+        } else {
+            for (int i = 0; i < b.channelCount; ++i) state.traces[i].Compute(b.columns, b.decimation);
+        }
         benchmark::ClobberMemory();
     }
     for (int i = 0; i < b.channelCount; ++i) state.traces[i].reader = own[i];
 }
 
-void TracesViaChannelReader(benchmark::State& bench) { TracesThrough(bench, false); }
-void TracesViaSampleSource(benchmark::State& bench) { TracesThrough(bench, true); }
+void TracesInIntegers(benchmark::State& bench) { TracesThrough(bench, TracesBy::Integers); }
+void TracesInFloats(benchmark::State& bench) { TracesThrough(bench, TracesBy::Floats); }
+void TracesViaSampleSource(benchmark::State& bench) { TracesThrough(bench, TracesBy::Interface); }
 
 BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TriggeredProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -244,7 +280,8 @@ BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(MeasurementPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(TracesViaChannelReader)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TracesInIntegers)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TracesInFloats)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
@@ -270,9 +307,9 @@ int main(int argc, char** argv) {
                     read->second, processing->second / read->second, 100.0 * processing->second / periodMicroseconds);
     };
     compare("HalfBufferProcessing", "PlainReadPass", "half buffer processing at 2 MS/s",
-            "read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
+            "vectorised read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
     compare("TwentyKilosampleProcessing", "TwentyKilosampleReadPass", "half buffer processing at 20,000 Sa/s",
-            "read pass over 14 KiB not in cache", HalfBufferMicroseconds(TwentyKilosamples()));
+            "vectorised read pass over 14 KiB not in cache", HalfBufferMicroseconds(TwentyKilosamples()));
     const auto with = m.find("WithMeasurements");
     const auto without = m.find("WithoutMeasurements");
     if (with != m.end() && without != m.end()) {
@@ -292,11 +329,14 @@ int main(int argc, char** argv) {
     };
     triggered("TriggeredProcessing", "half buffer processing at 2 MS/s, trigger on, a crossing");
     triggered("UntriggeredSearchProcessing", "half buffer processing at 2 MS/s, trigger on, no crossing");
-    const auto reader = m.find("TracesViaChannelReader");
+    const auto integers = m.find("TracesInIntegers");
+    const auto floats = m.find("TracesInFloats");
     const auto source = m.find("TracesViaSampleSource");
-    if (reader != m.end() && source != m.end()) {
-        std::printf("traces via ChannelReader %.1f us, via SampleSource %.1f us: ratio %.2f\n",
-                    reader->second, source->second, source->second / reader->second);
+    if (integers != m.end() && floats != m.end() && source != m.end()) {
+        std::printf("traces at 2 MS/s: in integers %.1f us, in floats %.1f us (%.2f x), via SampleSource %.1f us "
+                    "(%.2f x)\n",
+                    integers->second, floats->second, floats->second / integers->second, source->second,
+                    source->second / integers->second);
     }
     return 0;
 }

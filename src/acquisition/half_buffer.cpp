@@ -37,9 +37,7 @@ bool ProcessPicture(AppState& state) {
     bool changed = state.xAxis.Update(state.plotRect, block.columns);
     changed |= state.yAxis.Autoscale(state.plotRect, block.channelCount, block.rawRange,
                                      block.voltsPerCount);
-    for (int i = 0; i < block.channelCount; ++i) {
-        state.traces[i].Compute(block.columns, block.decimation);
-    }
+    ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation);
     return changed;
 }
 

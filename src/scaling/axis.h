@@ -18,6 +18,12 @@ struct Axis {
 
     void UpdateMap();
     double Map(float v) const { return map->Forward(v); }
+    // Map of each lane of a vector of floats, rounded to float as callers
+    // store Map's result.
+    template <typename Floats>
+    Floats MapEach(Floats v) const {
+        return map->ForwardEach(v);
+    }
 
     // Time axis: follows the data area and the column count.
     bool Update(const PixelRect& plotRect, std::int32_t columns);

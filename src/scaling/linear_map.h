@@ -18,7 +18,13 @@ public:
 
     // An empty (or NaN) source or destination span leaves the last fit in place.
     void Fit(float srcLo, float srcHi, float dstLo, float dstHi) override;
-    double Forward(float x) const override { return x * factor + offset; }
+    double Forward(float x) const override { return ForwardEach(x); }
+    // Forward of each lane of a vector of floats, in the same float
+    // arithmetic; for one float, the value that Forward returns.
+    template <typename Floats>
+    Floats ForwardEach(Floats x) const {
+        return x * factor + offset;
+    }
     double Inverse(float y) const override { return (y - offset) / factor; }
 
     float factor;

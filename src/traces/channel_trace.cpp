@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <new>
 
 #include "scaling/range.h"
+#include "traces/column_counts.h"
 #include "traces/sample_source.h"
 
 namespace {
@@ -28,13 +31,15 @@ void Free(std::vector<Entry>& entries) {
     std::vector<Entry>().swap(entries);
 }
 
-// The population standard deviation of a column, from the mean and the sum
-// of squares; rounding can make the variance slightly negative, which
-// counts as no spread at all.
-float Spread(float mean, double sumSq, std::int32_t decimation) {
-    const double variance = sumSq / decimation - static_cast<double>(mean) * mean;
-    return variance > 0.0 ? static_cast<float>(std::sqrt(variance)) : 0.0f;
-}
+// Statistics and points go four at a time, one column (or one channel's
+// column) to a lane of the processor's vector registers; lane by lane the
+// operations are those of one column alone, so every result is bit for bit
+// the same.
+using FloatLanes = float __attribute__((vector_size(16)));
+using DoubleLanes = double __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+FloatLanes Broadcast(float v) { return FloatLanes{v, v, v, v}; }
 
 // A column's running statistics, taken in the order its samples arrive.
 struct ColumnStats {
@@ -49,83 +54,126 @@ struct ColumnStats {
     }
 };
 
-// Maps column s's statistics to its points.
-void StoreColumn(ChannelTrace& trace, std::int32_t s, ColumnStats stats, std::int32_t decimation) {
-    const float mean = stats.sum / static_cast<float>(decimation);
-    const float x = static_cast<float>(trace.xAxis->Map(static_cast<float>(s)));
-    trace.meanPoints[s] = PointF{x, static_cast<float>(trace.yAxis->Map(mean))};
-    trace.columnVolts[s] = ColumnVolts{mean, stats.extremes.lo, stats.extremes.hi};
-    if (decimation == 1) return;
-
-    // Entry s runs along the upper edge from the left, entry k along the
-    // lower edge back from the right, so each array is one outline.
-    const Axis& yAxis = *trace.yAxis;
-    const std::int32_t k = 2 * trace.columns - 1 - s;
-    trace.envelopePoints[s] = PointF{x, static_cast<float>(yAxis.Map(stats.extremes.hi))};
-    trace.envelopePoints[k] = PointF{x, static_cast<float>(yAxis.Map(stats.extremes.lo))};
-
-    // The band never leaves the envelope: a single spike would otherwise
-    // push mean - spread below the column's minimum.
-    const float spread = Spread(mean, stats.sumSq, decimation);
-    const float upper = std::min(static_cast<float>(mean + spread), stats.extremes.hi);
-    const float lower = std::max(static_cast<float>(mean - spread), stats.extremes.lo);
-    trace.bandPoints[s] = PointF{x, static_cast<float>(yAxis.Map(upper))};
-    trace.bandPoints[k] = PointF{x, static_cast<float>(yAxis.Map(lower))};
-}
-
-// Four columns' running statistics side by side, one column to a lane of
-// the processor's vector registers. Each lane adds its own column's samples
-// in the order they arrive, with the same float sum, double sum of squares
-// and comparisons as ColumnStats, so every result is bit for bit the same;
-// only the four columns go at once.
-using FloatLanes = float __attribute__((vector_size(16)));
-using DoubleLanes = double __attribute__((vector_size(16)));
-
-struct FourColumns {
-    FloatLanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
-    DoubleLanes sumSqLow = {0.0, 0.0};   // lanes 0 and 1
-    DoubleLanes sumSqHigh = {0.0, 0.0};  // lanes 2 and 3
+// Four columns' statistics, one to a lane.
+struct StatsLanes {
+    FloatLanes sum;
+    DoubleLanes sumSqLow;   // lanes 0 and 1
+    DoubleLanes sumSqHigh;  // lanes 2 and 3
     FloatLanes lo;
     FloatLanes hi;
+};
+
+// Four columns' running statistics as ColumnStats takes them, side by side.
+struct FourColumns {
+    StatsLanes stats;
 
     FourColumns() {
         const Range empty = EmptyRange();
-        lo = FloatLanes{empty.lo, empty.lo, empty.lo, empty.lo};
-        hi = FloatLanes{empty.hi, empty.hi, empty.hi, empty.hi};
+        stats = StatsLanes{Broadcast(0.0f), DoubleLanes{0.0, 0.0}, DoubleLanes{0.0, 0.0}, Broadcast(empty.lo),
+                           Broadcast(empty.hi)};
     }
 
     void Add(FloatLanes v) {
         // As Range::Include: lo only when lo > v, hi unless hi >= v.
-        lo = lo > v ? v : lo;
-        hi = hi >= v ? hi : v;
-        sum += v;
+        stats.lo = stats.lo > v ? v : stats.lo;
+        stats.hi = stats.hi >= v ? stats.hi : v;
+        stats.sum += v;
         const DoubleLanes low = {v[0], v[1]};
         const DoubleLanes high = {v[2], v[3]};
-        sumSqLow += low * low;
-        sumSqHigh += high * high;
-    }
-
-    ColumnStats Lane(int k) const {
-        ColumnStats stats;
-        stats.sum = sum[k];
-        stats.sumSq = k < 2 ? sumSqLow[k] : sumSqHigh[k - 2];
-        stats.extremes = Range{lo[k], hi[k]};
-        return stats;
+        stats.sumSqLow += low * low;
+        stats.sumSqHigh += high * high;
     }
 };
+
+// The values in volts that four columns' points show.
+struct ShownLanes {
+    FloatLanes mean;
+    FloatLanes hi;
+    FloatLanes lo;
+    FloatLanes upper;  // the band's edges
+    FloatLanes lower;
+};
+
+ShownLanes Shown(const StatsLanes& stats, std::int32_t decimation) {
+    const FloatLanes mean = stats.sum / static_cast<float>(decimation);
+
+    // The band is the population standard deviation about the mean, from
+    // the sum of squares; rounding can make the variance slightly negative,
+    // which counts as no spread at all.
+    const double columnSamples = decimation;
+    const DoubleLanes meanLow = {mean[0], mean[1]};
+    const DoubleLanes meanHigh = {mean[2], mean[3]};
+    const DoubleLanes varianceLow = stats.sumSqLow / columnSamples - meanLow * meanLow;
+    const DoubleLanes varianceHigh = stats.sumSqHigh / columnSamples - meanHigh * meanHigh;
+    const double variance[kLanes] = {varianceLow[0], varianceLow[1], varianceHigh[0], varianceHigh[1]};
+    FloatLanes spread;
+    for (int k = 0; k < kLanes; ++k) spread[k] = variance[k] > 0.0 ? static_cast<float>(std::sqrt(variance[k])) : 0.0f;
+
+    // The band never leaves the envelope: a single spike would otherwise
+    // push mean - spread below the column's minimum. Chosen as std::min and
+    // std::max choose.
+    const FloatLanes above = mean + spread;
+    const FloatLanes below = mean - spread;
+    return ShownLanes{mean, stats.hi, stats.lo, stats.hi < above ? stats.hi : above,
+                      below < stats.lo ? stats.lo : below};
+}
+
+// The pixel rows of what four columns show.
+ShownLanes Rows(const ShownLanes& volts, const Axis& yAxis) {
+    return ShownLanes{yAxis.MapEach(volts.mean), yAxis.MapEach(volts.hi), yAxis.MapEach(volts.lo),
+                      yAxis.MapEach(volts.upper), yAxis.MapEach(volts.lower)};
+}
+
+// Column s's points from lane k of rows, at x, and its values from lane k
+// of volts. Entry s runs along the upper edge from the left, entry
+// 2 x columns - 1 - s along the lower edge back from the right, so each
+// array is one outline.
+void StorePoints(ChannelTrace& trace, std::int32_t s, float x, const ShownLanes& volts, const ShownLanes& rows,
+                 int k, std::int32_t decimation) {
+    trace.meanPoints[s] = PointF{x, rows.mean[k]};
+    trace.columnVolts[s] = ColumnVolts{volts.mean[k], volts.lo[k], volts.hi[k]};
+    if (decimation == 1) return;
+    const std::int32_t back = 2 * trace.columns - 1 - s;
+    trace.envelopePoints[s] = PointF{x, rows.hi[k]};
+    trace.envelopePoints[back] = PointF{x, rows.lo[k]};
+    trace.bandPoints[s] = PointF{x, rows.upper[k]};
+    trace.bandPoints[back] = PointF{x, rows.lower[k]};
+}
+
+float ColumnX(const ChannelTrace& trace, std::int32_t s) {
+    return static_cast<float>(trace.xAxis->Map(static_cast<float>(s)));
+}
+
+// Columns s to s + 3 of one trace, one to a lane.
+void StoreFourColumns(ChannelTrace& trace, std::int32_t s, const StatsLanes& stats, std::int32_t decimation) {
+    const ShownLanes volts = Shown(stats, decimation);
+    const ShownLanes rows = Rows(volts, *trace.yAxis);
+    for (int k = 0; k < kLanes; ++k) StorePoints(trace, s + k, ColumnX(trace, s + k), volts, rows, k, decimation);
+}
+
+// Column s alone.
+void StoreColumn(ChannelTrace& trace, std::int32_t s, const ColumnStats& stats, std::int32_t decimation) {
+    const StatsLanes lanes{Broadcast(stats.sum), DoubleLanes{stats.sumSq, stats.sumSq},
+                           DoubleLanes{stats.sumSq, stats.sumSq}, Broadcast(stats.extremes.lo),
+                           Broadcast(stats.extremes.hi)};
+    const ShownLanes volts = Shown(lanes, decimation);
+    StorePoints(trace, s, ColumnX(trace, s), volts, Rows(volts, *trace.yAxis), 0, decimation);
+}
 
 // The counts that a reader hands over, read in place: each sample as the
 // reader's Get gives it, without a call per sample.
 struct CountsInPlace {
     SampleCounts counts;
-    float Get(std::int32_t row) const { return static_cast<float>(counts.first[row * counts.stride] * counts.voltsPerCount); }
+    float Get(std::int32_t row) const {
+        return static_cast<float>(counts.first[row * counts.stride] * counts.voltsPerCount);
+    }
 };
 
 // Source is CountsInPlace when the trace's reader hands its counts, and the
 // SampleSource interface otherwise; both give the same values.
 template <typename Source>
 void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation) {
-    constexpr int kTogether = 4;
+    constexpr int kTogether = kLanes;
     const std::int32_t columns = trace.columns;
     std::int32_t s = 0;
     for (; s + kTogether <= columns; s += kTogether) {
@@ -135,7 +183,7 @@ void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation
             four.Add(FloatLanes{source.Get(row + j), source.Get(row + decimation + j),
                                 source.Get(row + 2 * decimation + j), source.Get(row + 3 * decimation + j)});
         }
-        for (int k = 0; k < kTogether; ++k) StoreColumn(trace, s + k, four.Lane(k), decimation);
+        StoreFourColumns(trace, s, four.stats, decimation);
     }
     for (; s < columns; ++s) {
         ColumnStats stats;
@@ -144,28 +192,130 @@ void Condense(ChannelTrace& trace, const Source& source, std::int32_t decimation
     }
 }
 
+// Whether a column's statistics can come from its raw counts. A sample is
+// count x voltsPerCount rounded to float; with voltsPerCount = m x 2^e, m an
+// odd integer, every product is exact when |count| x m <= 2^24, and so is
+// every partial float sum of a column when decimation x 32768 x m <= 2^24:
+// each is then an integer multiple of 2^e below 2^24 x 2^e. Every square,
+// formed in double, and every partial double sum of squares is then exact as
+// well (below 2^53 units of 2^2e). So the float sum and the double sum of
+// squares, in any order, are the integer sums of the counts and of their
+// squares, scaled once: bit for bit. The ranges' 10/32768 (m = 5) and
+// 2/32768 (m = 1) allow decimations up to 102 and 512; the plan's largest
+// is 64.
+bool CountSumsAreExact(float voltsPerCount, std::int32_t decimation) {
+    if (!(voltsPerCount >= std::numeric_limits<float>::min()) || !std::isfinite(voltsPerCount)) return false;
+    if (decimation < 1) return false;
+    int exponent = 0;
+    const float fraction = std::frexp(voltsPerCount, &exponent);  // in [0.5, 1)
+    // Units below the smallest normal float, and sums near the largest one,
+    // are left to the floats.
+    if (exponent - 24 < std::numeric_limits<float>::min_exponent - 1 || exponent > 64) return false;
+    std::uint32_t m = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+    while (m % 2 == 0) m /= 2;
+    return static_cast<std::uint64_t>(decimation) * 32768u * m <= (std::uint64_t{1} << 24);
+}
+
+// Up to four channels' column from their counts, one channel to a lane, as
+// the samples' statistics would be (see CountSumsAreExact).
+struct CountScale {
+    FloatLanes voltsPerCount;
+    DoubleLanes squareLow;  // voltsPerCount squared, lanes 0 and 1
+    DoubleLanes squareHigh;
+};
+
+StatsLanes FromCounts(const ColumnCounts& counts, const CountScale& scale) {
+    using IntLanes = std::int32_t __attribute__((vector_size(16)));
+    IntLanes sum, lo, hi;
+    std::memcpy(&sum, counts.sum, sizeof sum);
+    std::memcpy(&lo, counts.lo, sizeof lo);
+    std::memcpy(&hi, counts.hi, sizeof hi);
+    const DoubleLanes sumSqLow = {static_cast<double>(counts.sumSq[0]), static_cast<double>(counts.sumSq[1])};
+    const DoubleLanes sumSqHigh = {static_cast<double>(counts.sumSq[2]), static_cast<double>(counts.sumSq[3])};
+    return StatsLanes{__builtin_convertvector(sum, FloatLanes) * scale.voltsPerCount, sumSqLow * scale.squareLow,
+                      sumSqHigh * scale.squareHigh, __builtin_convertvector(lo, FloatLanes) * scale.voltsPerCount,
+                      __builtin_convertvector(hi, FloatLanes) * scale.voltsPerCount};
+}
+
+// The arrays that Compute makes; false, with the points freed, when one
+// cannot be made.
+bool PrepareArrays(ChannelTrace& trace, std::int32_t planColumns, std::int32_t decimation) {
+    if (trace.columns != planColumns) trace.FreePoints();
+    trace.columns = planColumns;
+    bool made = MakeIfAbsent(trace.meanPoints, trace.columns) && MakeIfAbsent(trace.columnVolts, trace.columns);
+    if (made && decimation > 1) {
+        made = MakeIfAbsent(trace.envelopePoints, 2 * trace.columns) &&
+               MakeIfAbsent(trace.bandPoints, 2 * trace.columns);
+    }
+    // Without its arrays the trace cannot be computed: it shows nothing
+    // and tries again with the next half buffer.
+    if (!made) trace.FreePoints();
+    return made;
+}
+
+// Whether the traces read the channels of one block in list order, each
+// handing counts that can be summed as integers, and map through the same
+// axes.
+bool InterleavedCounts(const ChannelTrace* traces, int count, std::int32_t decimation, SampleCounts* counts) {
+    static_assert(kMaxInterleaved <= kLanes, "a column's channels go one to a lane");
+    if (count < 1 || count > kMaxInterleaved) return false;
+    for (int i = 0; i < count; ++i) {
+        if (traces[i].xAxis != traces[0].xAxis || traces[i].yAxis != traces[0].yAxis) return false;
+        if (!traces[i].reader || !traces[i].reader->HandCounts(counts[i])) return false;
+        if (counts[i].stride != count || counts[i].first != counts[0].first + i) return false;
+        if (!CountSumsAreExact(counts[i].voltsPerCount, decimation)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
-    if (columns != planColumns) FreePoints();
-    columns = planColumns;
-
-    bool made = MakeIfAbsent(meanPoints, columns) && MakeIfAbsent(columnVolts, columns);
-    if (made && decimation > 1) {
-        made = MakeIfAbsent(envelopePoints, 2 * columns) && MakeIfAbsent(bandPoints, 2 * columns);
-    }
-    if (!made) {
-        // Without its arrays the trace cannot be computed: it shows nothing
-        // and tries again with the next half buffer.
-        FreePoints();
-        return;
-    }
-
+    if (!PrepareArrays(*this, planColumns, decimation)) return;
     SampleCounts counts;
     if (reader->HandCounts(counts)) {
         Condense(*this, CountsInPlace{counts}, decimation);
     } else {
         Condense(*this, *reader, decimation);
+    }
+}
+
+bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t decimation) {
+    SampleCounts counts[kMaxInterleaved];
+    return InterleavedCounts(traces, count, decimation, counts);
+}
+
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation) {
+    SampleCounts counts[kMaxInterleaved];
+    if (!InterleavedCounts(traces, count, decimation, counts)) {
+        for (int i = 0; i < count; ++i) traces[i].Compute(planColumns, decimation);
+        return;
+    }
+    bool prepared[kMaxInterleaved] = {};
+    for (int i = 0; i < count; ++i) prepared[i] = PrepareArrays(traces[i], planColumns, decimation);
+
+    // Lanes without a channel repeat the last one's scale.
+    CountScale scale;
+    for (int k = 0; k < kLanes; ++k) scale.voltsPerCount[k] = counts[k < count ? k : count - 1].voltsPerCount;
+    const DoubleLanes unitLow = {scale.voltsPerCount[0], scale.voltsPerCount[1]};
+    const DoubleLanes unitHigh = {scale.voltsPerCount[2], scale.voltsPerCount[3]};
+    scale.squareLow = unitLow * unitLow;
+    scale.squareHigh = unitHigh * unitHigh;
+
+    // Column by column through the block, every channel at once: the block
+    // is read once, in the order it lies in memory, and each column's
+    // channels are scaled and mapped together, one to a lane.
+    const std::int16_t* scans = counts[0].first;
+    const std::int32_t columnElements = decimation * count;
+    ColumnCounts column;
+    for (std::int32_t s = 0; s < planColumns; ++s, scans += columnElements) {
+        CountColumn(scans, count, decimation, column);
+        const ShownLanes volts = Shown(FromCounts(column, scale), decimation);
+        const ShownLanes rows = Rows(volts, *traces[0].yAxis);
+        const float x = ColumnX(traces[0], s);
+        for (int i = 0; i < count; ++i) {
+            if (prepared[i]) StorePoints(traces[i], s, x, volts, rows, i, decimation);
+        }
     }
 }
 

@@ -32,7 +32,8 @@ struct ChannelTrace {
     SampleSource* reader = nullptr;        // created at Start, deleted at Stop
 
     // Condenses decimation samples per column; reuses the arrays unless the
-    // column count changed.
+    // column count changed. Reads the samples as the reader gives them, in
+    // floats: the system's description of the statistics.
     void Compute(std::int32_t planColumns, std::int32_t decimation);
     void FreePoints();
 
@@ -43,3 +44,13 @@ struct ChannelTrace {
     void DrawBand(GpGraphics* graphics) const;
     void DrawMean(GpGraphics* graphics) const;
 };
+
+// Compute on each of count traces, with the same points to the bit. When the
+// traces read the channels of one block of counts in list order, it takes
+// every channel's columns in one pass over the block and sums the counts as
+// integers; otherwise, and whenever that could differ from the floats, it
+// calls Compute on each.
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation);
+
+// Whether ComputeTraces takes the one pass in integers for these traces.
+bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t decimation);

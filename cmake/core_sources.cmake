@@ -1,0 +1,25 @@
+# The numeric core's sources under SRC_DIR: every source of scaling, traces,
+# acquisition and plot except the Windows parts, whose names end in
+# _win.cpp. On x86-64 the column pass's AVX2 form is compiled for AVX2 alone
+# and chosen at run time on processors that have it; elsewhere it is left
+# out. Source properties hold for the directory that calls this.
+function(osvaro_core_sources src_dir out_var)
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${src_dir}/scaling/*.cpp ${src_dir}/traces/*.cpp ${src_dir}/acquisition/*.cpp ${src_dir}/plot/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+  set(avx2 ${src_dir}/traces/column_counts_avx2.cpp)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    set(avx2_options -mavx2)
+    if(WIN32)
+      # MinGW's GCC does not keep the stack 32-byte aligned for the AVX
+      # registers it spills; the assembler then encodes aligned vector moves
+      # as unaligned ones, which cost the same.
+      list(APPEND avx2_options -Wa,-muse-unaligned-vector-move)
+    endif()
+    set_source_files_properties(${avx2} PROPERTIES COMPILE_OPTIONS "${avx2_options}")
+    set_source_files_properties(${src_dir}/traces/column_counts.cpp PROPERTIES COMPILE_DEFINITIONS OSVARO_AVX2_LANES)
+  else()
+    list(REMOVE_ITEM sources ${avx2})
+  endif()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
