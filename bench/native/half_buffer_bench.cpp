@@ -310,6 +310,10 @@ int main(int argc, char** argv) {
             "vectorised read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
     compare("TwentyKilosampleProcessing", "TwentyKilosampleReadPass", "half buffer processing at 20,000 Sa/s",
             "vectorised read pass over 14 KiB not in cache", HalfBufferMicroseconds(TwentyKilosamples()));
+    // The picture's steps alone (raw ranges, axes, traces), without the
+    // measurements, the gate and the publishing.
+    compare("WithoutMeasurements", "PlainReadPass", "picture processing at 2 MS/s",
+            "vectorised read pass over 512 KiB not in cache", HalfBufferMicroseconds(Shared()));
     const auto with = m.find("WithMeasurements");
     const auto without = m.find("WithoutMeasurements");
     if (with != m.end() && without != m.end()) {
@@ -336,7 +340,10 @@ int main(int argc, char** argv) {
         std::printf("traces at 2 MS/s: in integers %.1f us, in floats %.1f us (%.2f x), via SampleSource %.1f us "
                     "(%.2f x)\n",
                     integers->second, floats->second, floats->second / integers->second, source->second,
-                    source->second / integers->second);
+                    source->second / integers->second);        std::printf("table: traces at 2 MS/s in integers | %.1f us | the same in floats %.1f us | %.2f x faster | "
+                    "%.2f %%\n",
+                    integers->second, floats->second, floats->second / integers->second,
+                    100.0 * integers->second / HalfBufferMicroseconds(Shared()));
     }
     return 0;
 }

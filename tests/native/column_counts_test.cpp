@@ -32,9 +32,21 @@ const char* NameOf(Pattern p) {
     return "";
 }
 
-std::int16_t CountAt(Pattern p, std::int32_t i, std::mt19937& random) {
+// A small generator of its own: the sweep below draws tens of millions of
+// counts, under the sanitizers too.
+struct Random {
+    std::uint32_t state;
+    std::int16_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<std::int16_t>(state >> 16);
+    }
+};
+
+std::int16_t CountAt(Pattern p, std::int32_t i, Random& random) {
     switch (p) {
-        case Pattern::Random: return static_cast<std::int16_t>(random() >> 16);
+        case Pattern::Random: return random.Next();
         case Pattern::AllLowest: return -32768;
         case Pattern::AllHighest: return 32767;
         case Pattern::AlternatingExtremes: return i % 2 ? std::int16_t{32767} : std::int16_t{-32768};
@@ -94,26 +106,26 @@ struct Record {
 // buffer computes them: through the readers that the start makes.
 TEST(IntegerColumns, EveryPlanBothRangesBitForBitAsDescribed) {
     const std::uint32_t masks[] = {0b1111, 0b0111, 0b1010, 0b0100};
-    std::mt19937 random(20240612);
+    Random random{20240612};
     std::int64_t columnsChecked = 0;
     int mismatches = 0;
     for (std::int32_t scans = 256; scans <= 65536; scans += 256) {
         for (const std::uint16_t rangeCode : {kRangeBipolar10V, kRangeBipolar2V}) {
+            Record r;
+            AppState& st = *r.state;
+            st.channelMask = masks[(scans / 256) % 4];
+            st.rangeCode = rangeCode;
+            st.block.actualRate = scans * 10.0;
+            BuildChannelList(st);
+            std::int32_t readCount = 0;
+            ASSERT_TRUE(PrepareAcquisition(st, readCount));
+            SampleBlock& b = st.block;
+            ASSERT_EQ(scans, b.scansPerHalf);
+            ASSERT_TRUE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
             for (const Pattern pattern :
                  {Pattern::Random, Pattern::AllLowest, Pattern::AllHighest, Pattern::AlternatingExtremes}) {
-                Record r;
-                AppState& st = *r.state;
-                st.channelMask = masks[(scans / 256) % 4];
-                st.rangeCode = rangeCode;
-                st.block.actualRate = scans * 10.0;
-                BuildChannelList(st);
-                std::int32_t readCount = 0;
-                ASSERT_TRUE(PrepareAcquisition(st, readCount));
-                SampleBlock& b = st.block;
-                ASSERT_EQ(scans, b.scansPerHalf);
                 for (std::int32_t i = 0; i < scans * b.channelCount; ++i) b.data[i] = CountAt(pattern, i, random);
-                ASSERT_TRUE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
-                ProcessHalfBuffer(st);
+                ProcessPicture(st);
 
                 for (int c = 0; c < b.channelCount; ++c) {
                     const ChannelTrace& t = st.traces[c];
@@ -162,13 +174,13 @@ TEST(IntegerColumns, OtherScalesTakeTheIntegersOnlyWhereExact) {
         std::int32_t readCount = 0;
         ASSERT_TRUE(PrepareAcquisition(st, readCount));
         SampleBlock& b = st.block;
-        std::mt19937 random(99);
+        Random random{99};
         for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
             b.data[i] = CountAt(Pattern::Random, i, random);
         }
         for (float& v : b.voltsPerCount) v = voltsPerCount;
         ASSERT_EQ(scale.integers, ComputesInIntegers(st.traces, b.channelCount, b.decimation));
-        ProcessHalfBuffer(st);
+        ProcessPicture(st);
         int mismatches = 0;
         for (int c = 0; c < b.channelCount; ++c) {
             const ChannelTrace& t = st.traces[c];
