@@ -70,7 +70,7 @@ Column Described(const SampleBlock& block, int channel, std::int32_t s, const Ax
     float lo = std::numeric_limits<float>::infinity();
     float hi = -std::numeric_limits<float>::infinity();
     for (std::int32_t j = 0; j < d; ++j) {
-        const std::int16_t count = block.data[(s * d + j) * block.channelCount + channel];
+        const std::int16_t count = block.Shown()[(s * d + j) * block.channelCount + channel];
         const float v = static_cast<float>(count * block.voltsPerCount[channel]);
         if (v < lo) lo = v;
         if (v > hi) hi = v;
