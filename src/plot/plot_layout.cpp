@@ -21,6 +21,9 @@ PlotLayout PlotLayoutFor(int dpi) {
     layout.timeTickTo = scaled(base.timeTickTo);
     layout.triggerMarkLength = scaled(base.triggerMarkLength);
     layout.triggerMarkWidth = scaled(base.triggerMarkWidth);
+    layout.tableInset = scaled(base.tableInset);
+    layout.tablePadding = scaled(base.tablePadding);
+    layout.tableColumnGap = scaled(base.tableColumnGap);
     return layout;
 }
 

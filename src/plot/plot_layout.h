@@ -34,6 +34,13 @@ struct PlotLayout {
     // left edge, inside it.
     std::int32_t triggerMarkLength = 8;
     std::int32_t triggerMarkWidth = 2;
+
+    // The measurements table: its box this far inside the data area's top
+    // and left edges, past the trigger's marks; its text this far inside
+    // the box; its columns this far apart.
+    std::int32_t tableInset = 10;
+    std::int32_t tablePadding = 4;
+    std::int32_t tableColumnGap = 6;
 };
 
 // Every pixel constant of the 96-DPI layout times dpi / 96, RoundToInt.

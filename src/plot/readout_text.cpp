@@ -37,13 +37,6 @@ ReadoutLine Number(double volts, ValueUnit unit) {
     return line;
 }
 
-ReadoutLine Volts(double volts, ValueUnit unit) {
-    const ReadoutLine number = Number(volts, unit);
-    ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"%ls %ls", number.text, unit.name);
-    return line;
-}
-
 // Four significant digits in the prefixed unit that puts 1 to 999.9 before
 // the point.
 ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, double firstUnit) {
@@ -91,6 +84,13 @@ ValueUnit CountResolvingUnit(ValueUnit unit, float voltsPerCount) {
     return unit;
 }
 
+ReadoutLine FormatVolts(double volts, ValueUnit unit) {
+    const ReadoutLine number = Number(volts, unit);
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%ls %ls", number.text, unit.name);
+    return line;
+}
+
 ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnSeconds) {
     // As the time axis: seconds from 10 s, milliseconds from 10 ms, else
     // microseconds.
@@ -112,9 +112,9 @@ ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnS
 
 ReadoutLine FormatReadoutValues(int physicalChannel, float mean, float minimum, float maximum, ValueUnit unit,
                                 bool clipped) {
-    const ReadoutLine meanText = Volts(mean, unit);
+    const ReadoutLine meanText = FormatVolts(mean, unit);
     const ReadoutLine lowText = Number(minimum, unit);
-    const ReadoutLine highText = Volts(maximum, unit);
+    const ReadoutLine highText = FormatVolts(maximum, unit);
     ReadoutLine line = {};
     std::swprintf(line.text, kReadoutChars, L"CH%d  %ls  (%ls \u2026 %ls)%ls", physicalChannel, meanText.text,
                   lowText.text, highText.text, clipped ? L"  clipped" : L"");
@@ -126,11 +126,11 @@ MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPer
     const ValueUnit exact = CountResolvingUnit(unit, voltsPerCount);
     const double volts = voltsPerCount;
     MeasurementTexts cells = {};
-    cells.minimum = Volts(m.minimum * volts, exact);
-    cells.maximum = Volts(m.maximum * volts, exact);
-    cells.peakToPeak = Volts(m.PeakToPeak() * volts, exact);
-    cells.mean = Volts(m.Mean() * volts, exact);
-    cells.rms = Volts(m.Rms() * volts, exact);
+    cells.minimum = FormatVolts(m.minimum * volts, exact);
+    cells.maximum = FormatVolts(m.maximum * volts, exact);
+    cells.peakToPeak = FormatVolts(m.PeakToPeak() * volts, exact);
+    cells.mean = FormatVolts(m.Mean() * volts, exact);
+    cells.rms = FormatVolts(m.Rms() * volts, exact);
     const double periodScans = m.PeriodScans();
     if (periodScans > 0.0 && rate > 0.0 && std::isfinite(rate)) {
         static const wchar_t* const hertz[] = {L"MHz", L"kHz", L"Hz", L"mHz"};

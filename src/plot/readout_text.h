@@ -27,6 +27,9 @@ ValueUnit ValueUnitForAxis(float bound);
 // values measured exactly.
 ValueUnit CountResolvingUnit(ValueUnit unit, float voltsPerCount);
 
+// "-1.30000 V": volts in the unit, with its name.
+ReadoutLine FormatVolts(double volts, ValueUnit unit);
+
 // "t = 12.35 ms": seconds from the window's start, in the time axis's unit
 // for a window of spanSeconds, resolving a column of columnSeconds.
 ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnSeconds);

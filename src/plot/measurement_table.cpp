@@ -1,0 +1,138 @@
+#include "plot/measurement_table.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "traces/channel_colours.h"
+
+namespace {
+
+enum Column { kChannel, kMinimum, kMaximum, kPeakToPeak, kMean, kRms, kFrequency, kPeriod, kClipped };
+
+constexpr const wchar_t* kHeads[kTableColumns] = {
+    L"", L"Minimum", L"Maximum", L"Pk-pk", L"Mean", L"RMS", L"Frequency", L"Period", L"",
+};
+
+// The frequency and the period carry four significant digits in a unit
+// that puts 1 to 999.9 before the point: as wide as these at most, but for
+// the rarer units of slow signals.
+constexpr const wchar_t kWidestFrequency[] = L"000.0 kHz";
+constexpr const wchar_t kWidestPeriod[] = L"000.0 ms";
+
+ReadoutLine LineOf(const wchar_t* text) {
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%ls", text);
+    return line;
+}
+
+TableRow HeadRow() {
+    TableRow row = {};
+    row.colour = kTableHeadColour;
+    for (int c = 0; c < kTableColumns; ++c) row.cells[c].text = LineOf(kHeads[c]);
+    return row;
+}
+
+TableRow ChannelRow(int physicalChannel, const MeasurementTexts& texts) {
+    TableRow row = {};
+    row.colour = ChannelColours[physicalChannel];
+    std::swprintf(row.cells[kChannel].text.text, kReadoutChars, L"CH%d", physicalChannel);
+    row.cells[kMinimum].text = texts.minimum;
+    row.cells[kMaximum].text = texts.maximum;
+    row.cells[kPeakToPeak].text = texts.peakToPeak;
+    row.cells[kMean].text = texts.mean;
+    row.cells[kRms].text = texts.rms;
+    row.cells[kFrequency].text = texts.frequency;
+    row.cells[kPeriod].text = texts.period;
+    if (texts.clipped) row.cells[kClipped].text = LineOf(L"clipped");
+    return row;
+}
+
+void Widen(std::int32_t& width, const TableFont& font, const wchar_t* text) {
+    if (text[0] != L'\0') width = std::max(width, font.widthOf(text));
+}
+
+// The widest volts that a channel's cells can show on the frame's value
+// axis: an extreme or mean at its negative end, a peak-to-peak across it.
+void WidenForAxis(std::int32_t* widths, const TableFont& font, float bound, ValueUnit exact) {
+    const ReadoutLine widest[] = {FormatVolts(-bound, exact), FormatVolts(2.0 * bound, exact)};
+    for (int c = kMinimum; c <= kRms; ++c) {
+        for (const ReadoutLine& line : widest) Widen(widths[c], font, line.text);
+    }
+}
+
+// The heads, then a row for each channel of the frame that was measured,
+// in the channel list's order; their count, 1 when none was.
+int FillRows(const PlotFrame& frame, ValueUnit unit, TableRow* rows) {
+    const PlotPlan& plan = frame.plan;
+    rows[0] = HeadRow();
+    int count = 1;
+    for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
+        const ChannelMeasurements& m = frame.measurements[i];
+        if (m.samples == 0) continue;
+        const MeasurementTexts texts = FormatMeasurements(m, plan.voltsPerCount[i], plan.actualRate, unit);
+        rows[count++] = ChannelRow(plan.channels[i], texts);
+    }
+    return count;
+}
+
+// Each column as wide as its widest text and as the widest it can show.
+void MeasureColumns(const PlotFrame& frame, ValueUnit unit, const TableRow* rows, int rowCount, const TableFont& font,
+                    std::int32_t* widths) {
+    const PlotPlan& plan = frame.plan;
+    for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
+        if (frame.measurements[i].samples == 0) continue;
+        WidenForAxis(widths, font, frame.yAxis.value.hi, CountResolvingUnit(unit, plan.voltsPerCount[i]));
+    }
+    Widen(widths[kFrequency], font, kWidestFrequency);
+    Widen(widths[kPeriod], font, kWidestPeriod);
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < kTableColumns; ++c) Widen(widths[c], font, rows[r].cells[c].text.text);
+    }
+}
+
+// Sets the cells' anchors for columns side by side from x on; the right end
+// of the last column.
+std::int32_t PlaceColumns(const std::int32_t* widths, std::int32_t gap, std::int32_t x, TableRow* rows, int rowCount) {
+    bool first = true;
+    for (int c = 0; c < kTableColumns; ++c) {
+        // A column whose cells are all empty takes no room: "clipped" has no
+        // head, and shows only beside a channel that reached its limit.
+        if (widths[c] == 0) continue;
+        if (!first) x += gap;
+        first = false;
+        // The channel and "clipped" read from the left, the numbers line up
+        // on their last digit.
+        const bool alignRight = c != kChannel && c != kClipped;
+        for (int r = 0; r < rowCount; ++r) {
+            TableCell& cell = rows[r].cells[c];
+            cell.x = alignRight ? x + widths[c] : x;
+            cell.alignRight = alignRight;
+        }
+        x += widths[c];
+    }
+    return x;
+}
+
+}  // namespace
+
+MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
+                                        const TableFont& font) {
+    MeasurementTable table = {};
+    const ValueUnit unit = ValueUnitForAxis(frame.yAxis.value.hi);
+    const int rowCount = FillRows(frame, unit, table.rows);
+    if (rowCount == 1) return MeasurementTable{};
+    table.rowCount = rowCount;
+
+    std::int32_t widths[kTableColumns] = {};
+    MeasureColumns(frame, unit, table.rows, rowCount, font, widths);
+    const std::int32_t left = plotRect.left + layout.tableInset;
+    const std::int32_t top = plotRect.top + layout.tableInset;
+    const std::int32_t lastRight =
+        PlaceColumns(widths, layout.tableColumnGap, left + layout.tablePadding, table.rows, rowCount);
+    for (int r = 0; r < rowCount; ++r) table.rows[r].top = top + layout.tablePadding + r * font.lineHeight;
+
+    const std::int32_t right = lastRight + layout.tablePadding;
+    const std::int32_t bottom = top + 2 * layout.tablePadding + rowCount * font.lineHeight;
+    table.box = PixelRect{left, top, std::min(right, plotRect.right), std::min(bottom, plotRect.bottom)};
+    return table;
+}
