@@ -43,6 +43,8 @@ struct PlotPaint {
     // took it, and its traces own drawing objects of their own, since the
     // acquisition's go with a Stop.
     bool held = false;
+    // Whether the measurements table goes over the traces.
+    bool measurementsShown = false;
 };
 
 // Deletes the record's bitmaps, frees its frame's points and ends its hold;
@@ -77,5 +79,8 @@ void HoldFrame(PlotPaint& paint, AppState& source, bool hold);
 // must end before the drawing library shuts down.
 void HoldPicture(bool hold);
 bool PictureHeld();
+// The measurements table over the program's picture; off at every start.
+void ShowMeasurements(bool shown);
+bool MeasurementsShown();
 // The picture that the plot shows, as its last paint or the hold took it.
 const PlotFrame& ShownPicture();

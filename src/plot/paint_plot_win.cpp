@@ -5,6 +5,7 @@
 
 #include "acquisition/app_state.h"
 #include "plot/gdi_holders_win.h"
+#include "plot/measurement_table.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -131,14 +132,23 @@ struct RowsDc {
     RowsDc& operator=(const RowsDc&) = delete;
 };
 
+// What goes over the traces, on whichever context holds the finished
+// picture: the trigger's mark, then the measurements table if it is shown,
+// in the plot control's font.
+void DrawOverTraces(HDC dc, const PlotPaint& paint, HDC target, const PixelRect& plotRect,
+                    const PlotLayout& layout) {
+    DrawTriggerMark(dc, paint.frame, plotRect, layout);
+    if (!paint.measurementsShown) return;
+    DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), paint.frame, plotRect, layout);
+}
+
 // Axes and traces on the memory context, which holds the back buffer, and
 // the copy to the target. With the lines on a DIB section's rows, the
 // picture is copied there before the lines and reaches the target from
 // there: under Wine a graphics object on a device context strokes each line
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
-// The trigger's mark goes on top of everything, on whichever context holds
-// the finished picture.
+// The trigger's mark and the measurements table go on top of everything.
 void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC target, const RECT& client,
                       const PlotLayout& layout, BackBuffer form) {
     PlotFrame& frame = paint.frame;
@@ -163,13 +173,13 @@ void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC 
         }
     }
     if (!rows.dc) {
-        DrawTriggerMark(memory, frame, source.plotRect, layout);
+        DrawOverTraces(memory, paint, target, source.plotRect, layout);
         BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         return;
     }
     BitBlt(rows.dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     DrawMeansOnRows(paint.lineRows, frame.traces, channelCount);
-    DrawTriggerMark(rows.dc, frame, source.plotRect, layout);
+    DrawOverTraces(rows.dc, paint, target, source.plotRect, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
 }
 
@@ -241,5 +251,9 @@ void HoldFrame(PlotPaint& paint, AppState& source, bool hold) {
 void HoldPicture(bool hold) { HoldFrame(programPaint, appState, hold); }
 
 bool PictureHeld() { return programPaint.held; }
+
+void ShowMeasurements(bool shown) { programPaint.measurementsShown = shown; }
+
+bool MeasurementsShown() { return programPaint.measurementsShown; }
 
 const PlotFrame& ShownPicture() { return programPaint.frame; }

@@ -28,6 +28,7 @@ enum PlotCommand : UINT {
     kHold = 240,
     // Further items take commands from 300 on.
     kCopyPicture = 300,
+    kMeasurements = 310,
 };
 
 constexpr const wchar_t* kSourceItems[4] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
@@ -89,6 +90,8 @@ HMENU MakePlotMenu() {
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakeTriggerMenu(ReadTriggerSettings(appState.trigger))),
                 L"&Trigger");
     AppendMenuW(menu, MF_STRING | (PictureHeld() ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
+    AppendMenuW(menu, MF_STRING | (MeasurementsShown() ? MF_CHECKED : MF_UNCHECKED), kMeasurements,
+                L"&Measurements");
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCopyPicture, L"Copy &picture\tCtrl+C");
@@ -120,6 +123,10 @@ void CarryOut(UINT command, POINT inPlot) {
             break;
         case kLevelZero: settings.levelCounts = 0; break;
         case kHold: SetHold(!PictureHeld()); return;
+        case kMeasurements:
+            ShowMeasurements(!MeasurementsShown());
+            InvalidatePlot(false);
+            return;
         case kCopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
         default: return;  // the menu was dismissed
     }

@@ -1,4 +1,5 @@
-// The plot's context menu and its keys: the trigger's settings and Hold.
+// The plot's context menu and its keys: the trigger's settings, Hold, the
+// measurements table and the copy.
 // Dialog thread only.
 #pragma once
 

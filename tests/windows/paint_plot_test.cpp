@@ -19,6 +19,7 @@
 #include "acquisition/preparation.h"
 #include "plot/axis_layout.h"
 #include "plot/gdi_holders_win.h"
+#include "plot/measurement_table.h"
 #include "plot/paint_plot.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
@@ -330,6 +331,57 @@ TEST_P(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
     Start(15, 50000.0);
     Paint();
     EXPECT_EQ(first, paint.backBitmap);
+}
+
+// The DC levels' picture with the measurements table over it: CH0's mean
+// line runs through the table's rows and is hidden there; outside the box
+// every pixel is as before, inside it only the backing and each row's text
+// in its colour; without the table the picture is as before again.
+TEST_P(PaintPlot, MeasurementsTableOverTheTracesInsideItsBoxAlone) {
+    Start(15, 20000.0);
+    Paint();
+    const std::vector<std::uint32_t> idle = target.pixels;
+    paint.measurementsShown = true;
+    Paint();
+    EXPECT_TRUE(idle == target.pixels) << "a table before the first half buffer";
+
+    const std::int16_t counts[] = {3932, -1966, 983, -4915};
+    paint.measurementsShown = false;
+    DeliverConstant(counts);
+    Paint();
+    const std::vector<std::uint32_t> plain = target.pixels;
+    paint.measurementsShown = true;
+    Paint();
+
+    // Laid out in the target's font, as the paint lays it out.
+    const MeasurementTable table = LayOutMeasurementTable(paint.frame, state.plotRect, layout, TableFontOf(target.dc));
+    ASSERT_EQ(5, table.rowCount);
+    const PixelRect& box = table.box;
+    const int ch0Row = RoundToInt32(state.yAxis.Map(state.block.ToVolts(counts[0], 0)));
+    ASSERT_TRUE(ch0Row > box.top && ch0Row < box.bottom) << "CH0's line should pass under the table";
+    int changedOutside = 0, strayInside = 0;
+    int inColour[kTableRows] = {};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t pixel = target.pixels[y * kWidth + x];
+            if (!Inside(box, x, y)) {
+                changedOutside += pixel != plain[y * kWidth + x];
+                continue;
+            }
+            if (pixel == 0) continue;
+            const int r = (y - table.rows[0].top) / (table.rows[1].top - table.rows[0].top);
+            const bool text = r >= 0 && r < table.rowCount && pixel == ArgbOf(table.rows[r].colour, 0);
+            if (text) ++inColour[r];
+            strayInside += !text;
+        }
+    }
+    EXPECT_EQ(0, changedOutside);
+    EXPECT_EQ(0, strayInside) << "pixels neither backing nor text in its row's colour";
+    for (int r = 0; r < table.rowCount; ++r) EXPECT_GT(inColour[r], 40) << "row " << r;
+
+    paint.measurementsShown = false;
+    Paint();
+    EXPECT_TRUE(plain == target.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackBuffers, PaintPlot,

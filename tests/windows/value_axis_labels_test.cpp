@@ -10,33 +10,13 @@
 #include "plot/plot_layout.h"
 #include "running_program.h"
 #include "scaling/linear_map.h"
+#include "screen_font.h"
 
 namespace {
 
-// The plot control's size at each DPI, and the font its device context holds
-// when it is painted: the dialog's, Arial 9 points.
-struct Screen {
-    int dpi;
-    int width;
-    int height;
-};
-const Screen kScreens[] = {{96, 613, 284}, {144, 963, 405}, {192, 1226, 568}};
-
-struct ScreenFont {
-    MemoryDc memory{nullptr};
-    GdiObject<HFONT> font;
-    Selection selection;
-    explicit ScreenFont(int dpi)
-        : font(CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
-                           0, L"Arial")),
-          selection(memory.dc, font.handle) {}
-
-    int WidthOf(const AxisLabel& label) const {
-        SIZE size = {};
-        GetTextExtentPoint32W(memory.dc, label.text, label.count, &size);
-        return size.cx;
-    }
-};
+using e2e::kScreens;
+using e2e::Screen;
+using e2e::ScreenFont;
 
 // Every end the autoscale can reach for signals from silence to full scale.
 const float kAxisEnds[] = {0.002f, 0.005f, 0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f};
@@ -62,7 +42,7 @@ TEST(ValueAxisLabels, FitBetweenTheControlsLeftEdgeAndTheTicksAtEveryAxisEnd) {
                 const AxisLabel& label = ticks.labels[i];
                 ASSERT_GT(label.count, 0);
                 const std::wstring text(label.text, static_cast<std::size_t>(label.count));
-                EXPECT_LE(font.WidthOf(label), ticks.labelRight) << testing::PrintToString(text);
+                EXPECT_LE(font.WidthOf(label.text, label.count), ticks.labelRight) << testing::PrintToString(text);
             }
         }
     }
