@@ -79,28 +79,6 @@ TEST(MeasureTableFit, FourChannelsFitTheDataAreaAtEveryDpi) {
     }
 }
 
-// The visible popup menus of the program.
-struct MenuSearch {
-    DWORD process;
-    int count;
-};
-BOOL CALLBACK CountMenu(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<MenuSearch*>(context);
-    wchar_t name[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == search.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-        std::wstring(name) == L"#32768") {
-        ++search.count;
-    }
-    return TRUE;
-}
-int OpenMenus(const driver::Program& program) {
-    MenuSearch search{program.id, 0};
-    EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
-    return search.count;
-}
-
 // Four channels of known signals on +-2 V, apart from each other and within
 // +-1.6 V, so that the value axis runs over +-2 V and CH0's mean line shows
 // under none of the others; the module grants exactly 256,000 Sa/s.
@@ -115,19 +93,12 @@ struct Overlay : RunningProgram {
         EXPECT_EQ(Press(IDC_START), driver::Outcome::Handled);
     }
 
-    // A right-click in the data area, where Windows delivers it: to the
-    // dialog, since the plot control is disabled; then the item's mnemonic.
+    // A right-click in the data area, then the item's mnemonic.
     void ChooseFromMenu(wchar_t mnemonic) {
-        RECT plot;
-        GetWindowRect(Control(IDC_PLOT), &plot);
-        POINT at{plot.left + 200, plot.top + 150};
-        ScreenToClient(dialog, &at);
-        const LPARAM where = MAKELPARAM(at.x, at.y);
-        PostMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, where);
-        PostMessageW(dialog, WM_RBUTTONUP, 0, where);
-        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) > 0; })) << "no menu opened";
+        driver::RightClickPlot(dialog, POINT{200, 150});
+        ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(program) > 0; })) << "no menu opened";
         driver::PostChar(dialog, mnemonic);
-        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) == 0; })) << "the menu stayed open";
+        ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(program) == 0; })) << "the menu stayed open";
     }
 
     driver::Capture Picture() {

@@ -91,27 +91,7 @@ int RedRowSpan(const driver::Capture& capture, const Geometry& g) {
     return bottom - top;
 }
 
-// The visible popup menus of the program.
-struct MenuSearch {
-    DWORD process;
-    int count;
-};
-BOOL CALLBACK CountMenu(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<MenuSearch*>(context);
-    wchar_t name[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == search.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
-        std::wstring(name) == L"#32768") {
-        ++search.count;
-    }
-    return TRUE;
-}
-int OpenMenus(const driver::Program& program) {
-    MenuSearch search{program.id, 0};
-    EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
-    return search.count;
-}
+using driver::OpenMenus;
 
 struct Scope : RunningProgram {
     explicit Scope(const std::string& sim) : RunningProgram(sim) {}
@@ -123,17 +103,7 @@ struct Scope : RunningProgram {
         ASSERT_TRUE(WaitForTraces());
     }
 
-    // A right-click at a point of the plot control, where Windows delivers
-    // it: to the dialog, since the plot control is disabled.
-    void RightClickPlot(POINT inPlot) {
-        RECT plot;
-        GetWindowRect(driver::Control(dialog, IDC_PLOT), &plot);
-        POINT at{plot.left + inPlot.x, plot.top + inPlot.y};
-        ScreenToClient(dialog, &at);
-        const LPARAM where = MAKELPARAM(at.x, at.y);
-        PostMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, where);
-        PostMessageW(dialog, WM_RBUTTONUP, 0, where);
-    }
+    void RightClickPlot(POINT inPlot) { driver::RightClickPlot(dialog, inPlot); }
 
     // Walks the open menu by mnemonics and waits until it has closed.
     void Choose(const std::wstring& mnemonics) {

@@ -149,6 +149,13 @@ std::wstring WaitForTooltip(const Program& program, const std::function<bool(con
 bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const std::wstring&)>& unwanted,
                         int timeoutMs = kWaitMs);
 
+// A right-click at a point of the plot control, posted where Windows
+// delivers it: to the dialog, since the plot control is disabled. Returns at
+// once; the plot's menu opens then.
+void RightClickPlot(HWND dialog, POINT inPlot);
+// The program's popup menus that are shown now.
+int OpenMenus(const Program& program);
+
 // Keys pressed together, as a user presses them, on the window brought to
 // the front: down in order, then up in reverse.
 bool PressChord(HWND window, const std::vector<WORD>& keys);

@@ -1,0 +1,46 @@
+// The plot's context menu as a user opens it with the mouse, and the popup
+// menus that a program shows.
+#include <string>
+
+#include "driver.h"
+#include "resource.h"
+
+namespace driver {
+namespace {
+
+struct MenuSearch {
+  DWORD process;
+  int count;
+};
+
+BOOL CALLBACK CountMenu(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<MenuSearch*>(context);
+  wchar_t name[16] = {};
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == search.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+      std::wstring(name) == L"#32768") {
+    ++search.count;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void RightClickPlot(HWND dialog, POINT inPlot) {
+  RECT plot;
+  GetWindowRect(Control(dialog, IDC_PLOT), &plot);
+  POINT at{plot.left + inPlot.x, plot.top + inPlot.y};
+  ScreenToClient(dialog, &at);
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  PostMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, where);
+  PostMessageW(dialog, WM_RBUTTONUP, 0, where);
+}
+
+int OpenMenus(const Program& program) {
+  MenuSearch search{program.id, 0};
+  EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
+  return search.count;
+}
+
+}  // namespace driver
