@@ -124,6 +124,7 @@ bool Inside(const PixelRect& r, int x, int y) { return x >= r.left && x < r.righ
 // Pixels of a row of the table in its colour. Inside the box the backing
 // hides the traces, and the heads' grey is no trace's colour.
 int InRowColour(const driver::Capture& picture, const MeasurementTable& table, int r) {
+    if (picture.width == 0) return -1;  // no capture: neither shown nor gone
     const TableRow& row = table.rows[r];
     const int lineHeight = table.rows[1].top - table.rows[0].top;
     int count = 0;
@@ -140,13 +141,14 @@ TEST(MeasureOverlay, TickedOverAHeldPictureShowsTheTableAloneAndUntickedRestores
     driver::PostKey(app.Control(IDC_START), VK_PAUSE);
     Sleep(200);
     const driver::Capture plain = app.Picture();
+    ASSERT_GT(plain.width, 0);
     const PixelRect plot = DataAreaOf(plain.width, plain.height, PlotLayoutFor(e2e::ScreenDpi()));
 
     app.ChooseFromMenu(L'm');
     driver::Capture shown;
     ASSERT_TRUE(driver::WaitUntil([&] {
         shown = app.Picture();
-        return shown.pixels != plain.pixels;
+        return shown.width == plain.width && shown.pixels != plain.pixels;
     })) << "no table";
     driver::SaveCapture(plain, "plain");
     driver::SaveCapture(shown, "table");
@@ -179,6 +181,7 @@ TEST(MeasureOverlay, ComesWithTheNewestPicturesUntilUnticked) {
     app.ChooseFromMenu(L'm');
     ASSERT_TRUE(app.WaitForTraces());
     const driver::Capture first = app.Picture();
+    ASSERT_GT(first.width, 0);
     const MeasurementTable table =
         ExpectedTable(DataAreaOf(first.width, first.height, PlotLayoutFor(e2e::ScreenDpi())));
     ASSERT_EQ(5, table.rowCount);
