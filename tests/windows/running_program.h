@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
+#include "ui/probe/memory_probe.h"
 
 namespace e2e {
 
@@ -50,6 +52,22 @@ inline int CountColour(const driver::Capture& capture, std::uint32_t colour) {
     return count;
 }
 
+// Where two pictures differ, for the test's output.
+inline std::string Difference(const driver::Capture& a, const driver::Capture& b) {
+    if (a.width != b.width || a.height != b.height) return "sizes differ";
+    int count = 0, left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (a.At(x, y) == b.At(x, y)) continue;
+            ++count;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return std::to_string(count) + " pixels differ, within (" + std::to_string(left) + ", " + std::to_string(top) +
+           ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
+}
+
 // A number from the module's report; -1 when it is not there.
 inline long long Number(const std::map<std::string, std::string>& report, const std::string& key) {
     const auto found = report.find(key);
@@ -76,6 +94,20 @@ inline void ExpectNoGrowth(const Holdings& before, const Holdings& after, int gd
     EXPECT_LT(after.privateBytes - before.privateBytes, kWinePrivateBytesSlack);
 }
 
+// The memory of the test variant (driver::ProbePath()) that is launched
+// while this lives: no array that may fail is larger than `largestArray`
+// bytes. Four channels' sample buffer takes 28,672 bytes at 20,000 Sa/s
+// and 1 MiB at 2,000,000.
+struct ProbeMemoryLimit {
+    explicit ProbeMemoryLimit(const wchar_t* largestArray) {
+        SetEnvironmentVariableW(kLargestArrayVariable, largestArray);
+    }
+    ~ProbeMemoryLimit() { SetEnvironmentVariableW(kLargestArrayVariable, nullptr); }
+    ProbeMemoryLimit(const ProbeMemoryLimit&) = delete;
+    ProbeMemoryLimit& operator=(const ProbeMemoryLimit&) = delete;
+};
+constexpr const wchar_t* kHalfAMebibyte = L"524288";
+
 struct RunningProgram {
     driver::Program program;
     HWND dialog = nullptr;  // null when the main window did not open
@@ -83,7 +115,10 @@ struct RunningProgram {
     // Launches the program against the simulated module that `sim`
     // configures and waits until its main window is ready for the user.
     explicit RunningProgram(const std::string& sim = {}, int lifetimeMs = driver::kLifetimeMs)
-        : program(sim, driver::ProgramPath(), lifetimeMs), dialog(driver::WaitForMainDialog(program)) {}
+        : RunningProgram(sim, driver::ProgramPath(), lifetimeMs) {}
+    // The same with another build of the program, such as driver::ProbePath().
+    RunningProgram(const std::string& sim, const std::wstring& exe, int lifetimeMs = driver::kLifetimeMs)
+        : program(sim, exe, lifetimeMs), dialog(driver::WaitForMainDialog(program)) {}
 
     HWND Control(int id) const { return driver::Control(dialog, id); }
     driver::Outcome Press(int id) { return driver::Click(program, dialog, id); }

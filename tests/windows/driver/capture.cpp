@@ -21,12 +21,33 @@ constexpr const wchar_t* kCaptureLockName = L"osvaro-driver-capture";
 
 bool IsTopmost(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+struct OwnedSearch {
+  HWND owner;
+  HWND found;
+};
+BOOL CALLBACK FindOwnedPopup(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<OwnedSearch*>(context);
+  if (GetWindow(window, GW_OWNER) != search.owner || !IsWindowVisible(window) || !IsWindowEnabled(window))
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+// A window that a message box has disabled stays just below the box, and
+// Wine moves the box in its place.
+HWND MovedInPlaceOf(HWND window) {
+  if (IsWindowEnabled(window)) return window;
+  OwnedSearch search{window, nullptr};
+  EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), FindOwnedPopup, reinterpret_cast<LPARAM>(&search));
+  return search.found != nullptr ? search.found : window;
+}
+
 // The program's thread moves its own window; asynchronously, so that a busy
 // program cannot hold the test.
 bool SetTopmost(HWND window, bool topmost) {
   SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-  return WaitUntil([&] { return IsTopmost(window) == topmost; });
+  return WaitUntil([&] { return IsTopmost(MovedInPlaceOf(window)) == topmost; });
 }
 
 // Copies the given part of what `source` shows.

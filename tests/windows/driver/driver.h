@@ -30,6 +30,7 @@ constexpr const wchar_t* kCardTitle = L"Card ID";
 // Locations given by the build, as Windows paths.
 std::wstring WindowsPath(const std::string& buildPath);  // a Linux path as Wine shows it
 std::wstring ProgramPath();      // osvaro.exe
+std::wstring ProbePath();        // osvaro_probe.exe, the test variant (src/ui/probe)
 std::wstring SimulatorFolder();  // the folder of the simulated USB-DASK.dll
 std::wstring OutputFolder();     // reports and captures that tests leave behind
 

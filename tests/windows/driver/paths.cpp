@@ -15,6 +15,7 @@ std::wstring WindowsPath(const std::string& buildPath) {
 }
 
 std::wstring ProgramPath() { return WindowsPath(OSVARO_PROGRAM_PATH); }
+std::wstring ProbePath() { return WindowsPath(OSVARO_PROBE_PATH); }
 std::wstring SimulatorFolder() { return WindowsPath(OSVARO_SIMULATOR_FOLDER); }
 std::wstring OutputFolder() { return WindowsPath(OSVARO_TEST_OUTPUT_FOLDER); }
 
