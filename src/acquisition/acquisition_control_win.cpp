@@ -104,8 +104,11 @@ bool StartAcquisition(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_SETPOS32, 0, RoundToInt32(block.actualRate));
 
     std::int32_t readCount = 0;
+    // Told before the start is undone, while the plot still shows what it
+    // showed before.
     if (!PrepareAcquisition(appState, readCount)) {
         ShowMessage(dialog, IDS_NO_MEMORY, MB_OK);
+        ReleaseAcquisition(appState);
         return false;
     }
     for (int i = 0; i < block.channelCount; ++i) appState.traces[i].SetColour(block.channels[i]);

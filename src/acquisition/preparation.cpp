@@ -22,10 +22,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
         trace.reader = new (std::nothrow) ChannelReader(block, i);
         allocated = trace.reader != nullptr;
     }
-    if (!allocated) {
-        ReleaseAcquisition(state);
-        return false;
-    }
+    if (!allocated) return false;
     // The value axis scales itself to this run's signals: until its first
     // half buffer it has no range, and the plot shows no value ticks.
     state.yAxis.value = Range{0.0f, 0.0f};

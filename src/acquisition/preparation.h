@@ -13,8 +13,10 @@ struct AppState;
 // per count, the two axes and a new reader, empties the value axis's range,
 // then publishes the frame so that no paint shows points or a value axis of
 // an earlier run. readCount receives the samples of
-// both halves. When an allocation fails nothing stays allocated,
-// channelCount is 0 and the result is false.
+// both halves. When an allocation fails the result is false, nothing is
+// published and what was allocated stays, so that the user can be told
+// before the start is undone: the caller then undoes it with
+// ReleaseAcquisition, which leaves nothing allocated and channelCount 0.
 bool PrepareAcquisition(AppState& state, std::int32_t& readCount);
 
 // Frees the sample buffer, the traces' points and the readers, empties the

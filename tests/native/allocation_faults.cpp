@@ -86,7 +86,11 @@ struct Acquisition {
         state->block.actualRate = rate;
         if (BuildChannelList(*state) == 0) return false;
         std::int32_t readCount = 0;
-        if (!PrepareAcquisition(*state, readCount)) return false;
+        // As the program's start: the user is told, then the start is undone.
+        if (!PrepareAcquisition(*state, readCount)) {
+            ReleaseAcquisition(*state);
+            return false;
+        }
         OpenGate(state->exchange);
         return true;
     }

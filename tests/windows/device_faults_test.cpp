@@ -1,7 +1,8 @@
 // Starts that cannot acquire, as a user meets them: each operation of the
 // device library that the running window calls, made to fail through the
 // simulated module with a negative code for a number of calls; a granted
-// rate that nothing can be planned from; no channel ticked. Start after
+// rate that nothing can be planned from; no memory for the sample buffer;
+// no channel ticked. Start after
 // Start shows the operation's message with that code, or, where the program
 // does not look at the result, goes on as before; the rate field shows what
 // the start left in it; no start leaves memory or GDI objects behind; and
@@ -35,6 +36,9 @@ struct Fault {
     const wchar_t* rateAfter = nullptr;  // the rate field after each faulty start; nullptr: not read
     bool noChannel = false;  // the fault is every channel box unticked, until CH0 is ticked again
     bool lasting = false;    // the module keeps the fault for the whole run
+    // The test variant's largest array that may fail (e2e::ProbeMemoryLimit);
+    // nullptr: the program itself, with all the memory it asks for.
+    const wchar_t* largestArray = nullptr;
 };
 void PrintTo(const Fault& row, std::ostream* out) { *out << row.desc; }
 
@@ -50,7 +54,8 @@ class FaultyStart : public testing::TestWithParam<Fault> {};
 // grow the program with every start.
 TEST_P(FaultyStart, ShowsItsMessageOrGoesOnLeavesNothingBehindAndStartWorksOnceTheFaultHasGone) {
     const Fault& row = GetParam();
-    RunningProgram app(row.sim);
+    const e2e::ProbeMemoryLimit memory(row.largestArray);
+    RunningProgram app(row.sim, row.largestArray != nullptr ? driver::ProbePath() : driver::ProgramPath());
     ASSERT_NE(app.dialog, nullptr);
     ASSERT_TRUE(app.SetRate(L"2000000"));
     if (row.noChannel) {
@@ -125,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         // query came first, so the field shows the granted rate.
         Fault{"ContinuousRead", "fail=UD_AI_ContReadMultiChannels:-401:12", During::Message,
               L"UD_AI_ContReadMultiChannels error=-401", L"2,000,000"},
+        // No memory for the sample buffer of 2,000,000 Sa/s; the rate query
+        // came first, so the field shows the granted rate.
+        Fault{"SampleBuffer", "", During::Message, L"Memory allocation failed", L"2,000,000", false, true,
+              e2e::kHalfAMebibyte},
         // Nothing can be planned from such a rate, nor shown in the field.
         Fault{"GrantedRateZero", "rate=0", During::Message, L"UD_GetActualRate granted no usable rate: 0",
               L"2000000", false, true},
