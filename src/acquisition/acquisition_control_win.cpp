@@ -12,6 +12,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
+#include "plot/paint_plot.h"
 #include "res/resource.h"
 #include "scaling/nice_step.h"
 #include "ui/show_message.h"
@@ -70,19 +71,24 @@ bool QueryGrantedRate(HWND dialog, double& actualRate) {
     return false;
 }
 
-// The device has ended the run or must: the gate is closed first, as Stop
-// does, so that no notification works on while the device is cleared.
-void ClearEndedRun() {
-    CloseGate(appState.exchange);
-    U32 count = 0;
-    UD_AI_AsyncClear(appState.card, &count);
-}
-
 // Everything a start made: the traces' drawing objects, then the sample
 // buffer, the points and the readers (while channelCount still counts them).
 void ReleaseEverything() {
     for (int i = 0; i < appState.block.channelCount; ++i) appState.traces[i].ReleaseDrawingObjects();
     ReleaseAcquisition(appState);
+}
+
+// The end of a run, by Stop or by the module. The gate is closed before the
+// library is asked to stop, holding no lock while it stops: a notification
+// in progress finishes, later ones do nothing. The plot keeps its last
+// picture, which needs nothing of the run, and everything the start made
+// goes.
+void EndRun() {
+    CloseGate(appState.exchange);
+    U32 count = 0;
+    UD_AI_AsyncClear(appState.card, &count);
+    KeepLastPicture();
+    ReleaseEverything();
 }
 
 }  // namespace
@@ -132,24 +138,20 @@ bool StartAcquisition(HWND dialog) {
         ReleaseEverything();
         return false;
     }
+    // The last run's picture gives way to this run's with the next paint,
+    // which the first half buffer asks for.
+    EndKeptPicture();
     return true;
 }
 
-void StopAcquisition() {
-    // Closed before the library is asked to stop, holding no lock while it
-    // stops: a notification in progress finishes, later ones do nothing.
-    CloseGate(appState.exchange);
-    U32 count = 0;
-    UD_AI_AsyncClear(appState.card, &count);
-    ReleaseEverything();
-}
+void StopAcquisition() { EndRun(); }
 
 RunCheck PollAcquisitionStatus() {
     // A failed transfer has closed the gate already; the module may have
     // overflowed since, but that is what the failure led to.
     const std::int16_t transfer = TakeFailedTransfer(appState.exchange);
     if (transfer != 0) {
-        ClearEndedRun();
+        EndRun();
         return RunCheck{RunStatus::TransferFailed, transfer};
     }
     BOOLEAN stopped = 0;
@@ -158,7 +160,7 @@ RunCheck PollAcquisitionStatus() {
     if (status == 0 && !stopped) return RunCheck{RunStatus::Running, 0};
     // Any other failure hides whether the FIFO overflowed or the run ended:
     // the run is stopped as on an overflow.
-    ClearEndedRun();
+    EndRun();
     if (status == 0) return RunCheck{RunStatus::Ended, 0};
     if (status == kErrorFifoOverflow) return RunCheck{RunStatus::FifoOverflow, status};
     return RunCheck{RunStatus::CheckFailed, status};

@@ -39,17 +39,20 @@ struct PlotPaint {
     LineRows lineRows;
     // The paint's own copy of the published frame (frame_exchange.h).
     PlotFrame frame;
-    // While the picture is held, paints keep drawing `frame` as the hold
-    // took it, and its traces own drawing objects of their own, since the
-    // acquisition's go with a Stop.
+    // Two reasons keep paints drawing `frame` as it is instead of taking the
+    // newest: the user's Hold, and the end of the run it comes from, whose
+    // last picture stays until the next run starts. Meanwhile the frame's
+    // traces own drawing objects of their own, since the acquisition's go
+    // with the run; the record deletes them when neither reason is left.
     bool held = false;
+    bool kept = false;
     // Whether the measurements table goes over the traces.
     bool measurementsShown = false;
 };
 
-// Deletes the record's bitmaps, frees its frame's points and ends its hold;
-// the next paint with it starts afresh. Harmless on a record that holds
-// nothing.
+// Deletes the record's bitmaps and its frame's drawing objects, frees the
+// frame's points and ends its hold and its kept picture; the next paint
+// with it starts afresh. Harmless on a record that holds nothing.
 void ReleasePlotPaint(PlotPaint& paint);
 
 // The size of the area painted, from (0, 0): the plot control's client area.
@@ -72,15 +75,30 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
 // Hold on a record: the newest frame that source publishes, taken now, is
 // painted until the hold ends, whatever is published meanwhile and whether
 // or not an acquisition runs. Holding again takes the newest frame again;
-// ending the hold lets the next paint take the newest.
+// ending the hold lets the next paint take the newest. While a run's last
+// picture is kept, it is the newest there is: holding keeps it, and ending
+// the hold leaves it kept.
 void HoldFrame(PlotPaint& paint, AppState& source, bool hold);
 
-// The same for the program's record over appState, for the dialog; the hold
-// must end before the drawing library shuts down.
+// A run has ended (stopped, or ended by the module): the frame that the
+// record's last paint drew, or that its hold took, is painted from now on,
+// through every repaint and whatever is published, until EndKeptFrame.
+void KeepFrame(PlotPaint& paint);
+// A new run has started: unless held, the next paint takes the newest
+// frame again, as every paint after it.
+void EndKeptFrame(PlotPaint& paint);
+
+// The same for the program's record over appState, for the dialog and the
+// acquisition's start and stop; both end, and the frame's drawing objects
+// go, with ReleaseShownPicture, before the drawing library shuts down.
 void HoldPicture(bool hold);
 bool PictureHeld();
+void KeepLastPicture();
+void EndKeptPicture();
+void ReleaseShownPicture();
 // The measurements table over the program's picture; off at every start.
 void ShowMeasurements(bool shown);
 bool MeasurementsShown();
-// The picture that the plot shows, as its last paint or the hold took it.
+// The picture that the plot shows, as its last paint, the hold or the end
+// of the run took it.
 const PlotFrame& ShownPicture();

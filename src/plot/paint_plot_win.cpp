@@ -18,9 +18,30 @@ namespace {
 // The program's one record: its back buffer lives to the end of the process.
 PlotPaint programPaint;
 
+// Whether paints draw the record's frame as it is.
+bool Frozen(const PlotPaint& paint) { return paint.held || paint.kept; }
+
+// The drawing objects of a frame that paints keep drawing.
+void GiveDrawingObjects(PlotFrame& frame) {
+    for (int i = 0; i < frame.plan.channelCount; ++i) frame.traces[i].SetColour(frame.plan.channels[i]);
+}
+
+// The one place where they go: once the frame is neither held nor kept.
+void ReleaseUnlessFrozen(PlotPaint& paint) {
+    if (Frozen(paint)) return;
+    for (ChannelTrace& trace : paint.frame.traces) trace.ReleaseDrawingObjects();
+}
+
+// Ends the hold and the kept picture.
+void Thaw(PlotPaint& paint) {
+    paint.held = false;
+    paint.kept = false;
+    ReleaseUnlessFrozen(paint);
+}
+
 // The frame's traces hold points only; for the time of one paint they use
 // the pens and brushes of the dialog thread's traces, which own them. A held
-// frame's traces have their own and borrow nothing.
+// or kept frame's traces have their own and borrow nothing.
 struct BorrowedDrawingObjects {
     ChannelTrace& borrower;
     bool borrowing;
@@ -157,7 +178,7 @@ void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC 
     frame.xAxis.DrawTimeAxis(memory, source.plotRect, layout, plan.scansPerHalf, plan.actualRate);
 
     const int channelCount = plan.channelCount;
-    const bool borrowing = !paint.held;
+    const bool borrowing = !Frozen(paint);
     BorrowedDrawingObjects borrowed[kMaxChannels] = {
         {source.traces[0], frame.traces[0], borrowing},
         {source.traces[1], frame.traces[1], borrowing},
@@ -181,13 +202,6 @@ void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC 
     DrawMeansOnRows(paint.lineRows, frame.traces, channelCount);
     DrawOverTraces(rows.dc, paint, target, source.plotRect, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
-}
-
-void EndHold(PlotPaint& paint) {
-    if (paint.held) {
-        for (ChannelTrace& trace : paint.frame.traces) trace.ReleaseDrawingObjects();
-    }
-    paint.held = false;
 }
 
 ClientSize ClientSizeOf(HWND window) {
@@ -222,8 +236,8 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
     const PixelRect& plot = source.plotRect;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
     // Published with every start and stop, the frame's channel count is the
-    // block's whenever nothing is held.
-    if (!paint.held) TakeFrame(source.exchange, paint.frame);
+    // block's whenever nothing is held or kept.
+    if (!Frozen(paint)) TakeFrame(source.exchange, paint.frame);
     if (paint.frame.plan.channelCount != 0) {
         PaintAcquisition(paint, source, memory.dc, target, client, layout, form);
         return;
@@ -232,7 +246,7 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
 }
 
 void ReleasePlotPaint(PlotPaint& paint) {
-    EndHold(paint);
+    Thaw(paint);
     if (paint.backBitmap) DeleteObject(paint.backBitmap);
     paint.backBitmap = nullptr;
     DeleteLineRows(paint.lineRows);
@@ -240,17 +254,35 @@ void ReleasePlotPaint(PlotPaint& paint) {
 }
 
 void HoldFrame(PlotPaint& paint, AppState& source, bool hold) {
-    EndHold(paint);
-    if (!hold) return;
-    TakeFrame(source.exchange, paint.frame);
-    const PlotPlan& plan = paint.frame.plan;
-    for (int i = 0; i < plan.channelCount; ++i) paint.frame.traces[i].SetColour(plan.channels[i]);
-    paint.held = true;
+    if (hold && !paint.kept) {
+        paint.held = false;
+        ReleaseUnlessFrozen(paint);
+        TakeFrame(source.exchange, paint.frame);
+        GiveDrawingObjects(paint.frame);
+    }
+    paint.held = hold;
+    ReleaseUnlessFrozen(paint);
+}
+
+void KeepFrame(PlotPaint& paint) {
+    if (!Frozen(paint)) GiveDrawingObjects(paint.frame);
+    paint.kept = true;
+}
+
+void EndKeptFrame(PlotPaint& paint) {
+    paint.kept = false;
+    ReleaseUnlessFrozen(paint);
 }
 
 void HoldPicture(bool hold) { HoldFrame(programPaint, appState, hold); }
 
 bool PictureHeld() { return programPaint.held; }
+
+void KeepLastPicture() { KeepFrame(programPaint); }
+
+void EndKeptPicture() { EndKeptFrame(programPaint); }
+
+void ReleaseShownPicture() { Thaw(programPaint); }
 
 void ShowMeasurements(bool shown) { programPaint.measurementsShown = shown; }
 

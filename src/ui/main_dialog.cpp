@@ -317,7 +317,8 @@ void OnDestroy(HWND dialog) {
     DeleteObject(appState.boldFont);
     appState.boldFont = nullptr;
     DestroyWindowIcons();
-    EndPlotMenu();  // its held picture's pens and brushes, before GDI+ goes
+    EndPlotMenu();
+    ReleaseShownPicture();  // the held or kept picture's pens and brushes, before GDI+ goes
     Gdiplus::GdiplusShutdown(appState.gdiplusToken);
     appState.gdiplusToken = 0;
     ForgetReadoutTips();

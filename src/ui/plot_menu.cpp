@@ -175,7 +175,6 @@ void EndPlotMenu() {
     if (messageFilter != nullptr) UnhookWindowsHookEx(messageFilter);
     messageFilter = nullptr;
     keysOf = nullptr;
-    HoldPicture(false);
 }
 
 bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint) {

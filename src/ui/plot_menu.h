@@ -5,9 +5,7 @@
 
 #include <windows.h>
 
-// Set-up and teardown with the main dialog: the menu's keys (Pause: Hold)
-// and the held picture's drawing objects, which must go before the drawing
-// library shuts down.
+// Set-up and teardown with the main dialog: the menu's keys (Pause: Hold).
 void StartPlotMenu(HWND dialog);
 void EndPlotMenu();
 

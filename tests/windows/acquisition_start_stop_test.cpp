@@ -1,9 +1,10 @@
 // Starting and stopping acquisitions as a user does, against the simulated
 // module: the granted rate in the rate field, repeated presses of Start and
-// Stop, and a channel list of two channels at +-2 V. Starts that fail are in
-// device_faults_test.cpp.
+// Stop, a channel list of two channels at +-2 V, and the picture that a
+// stopped run leaves. Starts that fail are in device_faults_test.cpp.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace {
 
 using e2e::CountColour;
+using e2e::Difference;
 using e2e::RunningProgram;
 using e2e::TraceColour;
 
@@ -162,6 +164,119 @@ TEST(StartAndStop, ChannelsOneAndThreeAtTwoVoltsAreAcquiredAndDrawnInTheirColour
     EXPECT_EQ(report["ranges"], "23,23");
     EXPECT_EQ(report["read_count"], "7168");  // 1,792 scans x 2 entries x 2 halves
     EXPECT_EQ(scope.CloseWithEscape(), std::optional<DWORD>(0));
+}
+
+// The ways a user makes the plot paint itself again.
+struct Repaint {
+    const char* desc;
+    std::function<void(RunningProgram&)> make;
+};
+
+void MoveWindowBy(HWND window, int dx) {
+    RECT r;
+    GetWindowRect(window, &r);
+    SetWindowPos(window, nullptr, r.left + dx, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Where the box would cover none of the plot.
+void MoveBelowThePlot(RunningProgram& app, HWND box) {
+    RECT plot, r;
+    GetWindowRect(app.Control(IDC_PLOT), &plot);
+    GetWindowRect(box, &r);
+    if (r.top < plot.bottom)
+        SetWindowPos(box, nullptr, r.left, plot.bottom + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(driver::WaitUntil([&] { return GetWindowRect(box, &r) && r.top > plot.bottom; }));
+}
+
+void PressPause(RunningProgram& app) {
+    driver::PostKey(app.Control(IDC_START), VK_PAUSE);
+    Sleep(100);
+    driver::WaitUntilPainted(app.dialog);
+}
+
+const Repaint kRepaints[] = {
+    {"choosing the other range", [](RunningProgram& app) { app.ChooseRange(1); }},
+    {"choosing the first range again", [](RunningProgram& app) { app.ChooseRange(0); }},
+    {"covering and uncovering", [](RunningProgram& app) { app.RepaintPlot(); }},
+    {"minimising and restoring",
+     [](RunningProgram& app) {
+         driver::PostSysCommand(app.dialog, SC_MINIMIZE);
+         EXPECT_TRUE(driver::WaitUntil([&] { return IsIconic(app.dialog) != FALSE; }));
+         driver::PostSysCommand(app.dialog, SC_RESTORE);
+         EXPECT_TRUE(driver::WaitUntil([&] { return IsIconic(app.dialog) == FALSE; }));
+     }},
+    {"moving the window partly off the screen and back",
+     [](RunningProgram& app) {
+         RECT r;
+         GetWindowRect(app.dialog, &r);
+         const int dx = -(r.left + (r.right - r.left) / 2);
+         MoveWindowBy(app.dialog, dx);
+         driver::WaitUntilPainted(app.dialog);
+         MoveWindowBy(app.dialog, -dx);
+     }},
+    {"ticking Hold", PressPause},
+    {"unticking Hold", PressPause},
+};
+
+// A scope keeps its last trace: after Stop the picture stays, whatever
+// repaints it, also behind a start that fails for want of memory, until a
+// start runs; painted before that start's first half buffer, the data area
+// is empty.
+// The test variant's memory holds the sample buffer of 20,000 Sa/s, not that
+// of 2,000,000; each notification waits two seconds, so that the new run's
+// first half buffer comes late.
+TEST(StoppedPicture, StaysThroughEveryRepaintAndAFailedStartUntilAStartRuns) {
+    const e2e::ProbeMemoryLimit memory(e2e::kHalfAMebibyte);
+    RunningProgram app("callback_delay_ms=2000;report_every=1", driver::ProbePath());
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
+    const driver::Capture stopped = driver::CapturePlot(app.dialog);
+    driver::SaveCapture(stopped, "stopped");
+    ASSERT_GT(CountColour(stopped, TraceColour(0)), 0);
+
+    for (const Repaint& repaint : kRepaints) {
+        SCOPED_TRACE(repaint.desc);
+        repaint.make(app);
+        ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
+        const driver::Capture now = driver::CapturePlot(app.dialog);
+        EXPECT_TRUE(now.pixels == stopped.pixels) << Difference(stopped, now);
+        if (now.pixels != stopped.pixels) driver::SaveCapture(now, repaint.desc);
+    }
+
+    // The box of the failed start stands over the window; the plot repaints
+    // behind it what it showed.
+    ASSERT_TRUE(app.SetRate(L"2000000"));
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
+    HWND box = driver::WaitForMessageBox(app.program);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(driver::MessageText(box), L"Memory allocation failed");
+    MoveBelowThePlot(app, box);
+    app.RepaintPlot();
+    const driver::Capture behindTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(behindTheBox.pixels == stopped.pixels) << Difference(stopped, behindTheBox);
+    ASSERT_TRUE(driver::PressOk(app.program, box));
+    app.RepaintPlot();
+    const driver::Capture afterTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(afterTheBox.pixels == stopped.pixels) << Difference(stopped, afterTheBox);
+
+    ASSERT_TRUE(app.SetRate(L"20000"));
+    const long long transfers = app.Reported("transfers");
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    app.RepaintPlot();
+    const driver::Capture started = driver::CapturePlot(app.dialog);
+    ASSERT_EQ(app.Reported("transfers"), transfers)
+        << "the machine was too slow to see the run before its first half buffer";
+    driver::SaveCapture(started, "started");
+    for (int channel = 0; channel < 4; ++channel)
+        EXPECT_EQ(CountColour(started, TraceColour(channel)), 0) << "CH" << channel;
+    EXPECT_TRUE(app.WaitForTraces());
+    ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    EXPECT_EQ(app.Reported("callbacks_after_clear"), 0);
+    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
 }  // namespace

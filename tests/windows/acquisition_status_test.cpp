@@ -1,10 +1,11 @@
 // A running acquisition as a user watches it: half buffer after half buffer
 // reaches the plot; a failed transfer is never drawn and ends the run with
 // its message; a run that ends midway, by a FIFO overflow (message 7) or by
-// the module itself (without a word), is cleared and told once, the plot
-// keeps its last half buffer, and Start runs again.
+// the module itself (without a word), is cleared, released and told once,
+// the plot keeps its last half buffer, and Start runs again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -71,6 +72,9 @@ TEST(RunningAcquisition, AFailedTransferIsNotDrawnAndEndsTheRunWithItsMessage) {
     EXPECT_EQ(run.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
+// Four channels' two halves of 65,536 scans at 2,000,000 Sa/s.
+constexpr long long kSampleBufferBytes = 65536LL * 4 * 2 * 2;
+
 struct MidRunEnd {
     const char* desc;
     const char* sim;
@@ -82,14 +86,16 @@ void PrintTo(const MidRunEnd& row, std::ostream* out) { *out << row.desc; }
 
 class RunEndsMidway : public testing::TestWithParam<MidRunEnd> {};
 
-// The poll finds the run ended, clears the module, tells the user at most
-// once and polls no more; the plot keeps the last half buffer, also when the
-// window repaints it; Start clears the ended run and runs again; Stop clears
-// an ended run once more.
+// The poll finds the run ended, clears the module, releases what the start
+// made, tells the user at most once and polls no more; the plot keeps the
+// last half buffer, also when the window repaints it; Start runs again, with
+// nothing left to clear; Stop clears once more, as it always does. At
+// 2,000,000 Sa/s, where the sample buffer alone takes 1 MiB.
 TEST_P(RunEndsMidway, IsClearedAndToldOnceThePlotKeepsTheLastHalfBufferAndStartRunsAgain) {
     const MidRunEnd& row = GetParam();
     RunningProgram app(row.sim);
     ASSERT_NE(app.dialog, nullptr);
+    ASSERT_TRUE(app.SetRate(L"2000000"));
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
     std::map<std::string, std::string> report;
     if (row.message != nullptr) {
@@ -126,20 +132,26 @@ TEST_P(RunEndsMidway, IsClearedAndToldOnceThePlotKeepsTheLastHalfBufferAndStartR
     ASSERT_TRUE(driver::WaitUntilPainted(app.dialog));
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(app.dialog).pixels == ended.pixels; }));
     EXPECT_EQ(app.Reported("clears"), 1);  // polled no more
+    const e2e::Holdings endedHoldings = e2e::HoldingsOf(app.program);
 
     // The new run plays the same signals from their start, so it is told
-    // apart by the module's count of half buffers, not by the picture. Start
-    // clears the ended run first, and the poll the new one when it ends.
+    // apart by the module's count of half buffers, not by the picture. The
+    // poll clears it when it ends.
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
     if (row.message != nullptr) {
         EXPECT_EQ(app.AnswerMessage(), row.message);
     }
-    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 3; }));
+    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("clears") == 2; }));
     EXPECT_EQ(app.Reported("halves"), 2 * row.halves);
     EXPECT_TRUE(app.WaitForTraces());
     ASSERT_EQ(app.Press(IDC_STOP), driver::Outcome::Handled);
+    // The ended run held no more than the stopped one: not its sample buffer.
+    const e2e::Holdings stoppedHoldings = e2e::HoldingsOf(app.program);
+    std::printf("private bytes: %lld with the first run ended, %lld after the second and Stop\n",
+                endedHoldings.privateBytes, stoppedHoldings.privateBytes);
+    EXPECT_LT(endedHoldings.privateBytes - stoppedHoldings.privateBytes, kSampleBufferBytes / 2);
     report = app.Report();
-    EXPECT_EQ(report["clears"], "4");
+    EXPECT_EQ(report["clears"], "3");
     EXPECT_EQ(report["starts"], "2");
     EXPECT_EQ(Number(report, "overflows"), 2 * row.overflows);
     EXPECT_EQ(report["callbacks_after_clear"], "0");

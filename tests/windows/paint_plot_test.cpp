@@ -324,6 +324,41 @@ TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
     ExpectEmptyPlot();
 }
 
+// The stopped run's picture, kept by the record, is painted on without the
+// run's buffers and drawing objects, with Hold ticked and unticked and
+// whether Hold was ticked before the stop, until the next run takes over.
+TEST_P(PaintPlot, AKeptFrameIsPaintedUntilTheNextRunWhateverHoldDoes) {
+    for (const bool heldBeforeStop : {false, true}) {
+        SCOPED_TRACE(heldBeforeStop ? "held before the stop" : "not held");
+        Start(1, 20000.0);
+        const std::int16_t counts[] = {3932};
+        DeliverConstant(counts);
+        Paint();
+        const std::vector<std::uint32_t> last = target.pixels;
+        const int row = RoundToInt32(state.yAxis.Map(1.2f));
+        ASSERT_EQ(FromColourRef(ChannelColours[0]), target.At(200, row));
+
+        if (heldBeforeStop) HoldFrame(paint, state, true);
+        KeepFrame(paint);
+        Stop();
+        for (const bool hold : {false, true, false}) {
+            HoldFrame(paint, state, hold);
+            Paint();
+            EXPECT_TRUE(target.pixels == last) << (hold ? "held" : "unheld");
+        }
+
+        Start(2, 20000.0);  // CH1
+        EndKeptFrame(paint);
+        Paint();
+        EXPECT_NE(FromColourRef(ChannelColours[0]), target.At(200, row)) << "the new run's empty data area";
+        const std::int16_t ch1[] = {-1966};
+        DeliverConstant(ch1);
+        Paint();
+        EXPECT_EQ(FromColourRef(ChannelColours[1]), target.At(200, RoundToInt32(state.yAxis.Map(-0.6f))));
+        Stop();
+    }
+}
+
 TEST_P(PaintPlot, LaterPaintsReuseTheFirstBackBuffer) {
     Paint();
     const HBITMAP first = paint.backBitmap;

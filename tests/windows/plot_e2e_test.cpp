@@ -74,7 +74,7 @@ TEST(PlotOnScreen, IsEmptyBeforeTheFirstStart) {
 // Four DC levels at 20,000 Sa/s (one scan per column): four flat mean lines
 // on the rows their voltages map to, in their colours, under a value axis
 // that the autoscale chose, +-2 V for a peak of 1.5 V.
-TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
+TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopKeepsThem) {
     const double levels[4] = {1.5, -0.5, 0.8, -1.2};
     RunningProgram scope("ch0=dc,0,0,1.5,0; ch1=dc,0,0,-0.5,0; ch2=dc,0,0,0.8,0; ch3=dc,0,0,-1.2,0");
     ASSERT_NE(nullptr, scope.dialog);
@@ -124,8 +124,11 @@ TEST(PlotOnScreen, DcLevelsDrawFlatLinesOnTheirRowsAndStopLeavesAnEmptyPlot) {
     ASSERT_TRUE(report.count("halves"));
     EXPECT_GE(std::stoi(report.at("halves")), 1);
 
+    // Stopped, the plot keeps the lines, also when it is painted again.
     scope.RepaintPlot();
-    ExpectEmptyPlot(scope, "after-stop");
+    const driver::Capture stopped = driver::CapturePlot(scope.dialog);
+    driver::SaveCapture(stopped, "after-stop");
+    EXPECT_TRUE(stopped.pixels == running.pixels) << e2e::Difference(running, stopped);
 }
 
 // One sine at 50,000 Sa/s, four scans per column: its envelope reaches up

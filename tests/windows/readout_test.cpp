@@ -114,6 +114,12 @@ TEST(MeasureTooltip, CheckBoxShowsTheSinesMeasurements) {
 
     // CH1's box shows CH1's own.
     EXPECT_FALSE(hover.TooltipOver(IDC_CH1, L"CH1\n").empty());
+
+    // Stopped and repainted, the plot keeps its picture, and the box reads it.
+    ASSERT_EQ(hover.running.Press(IDC_STOP), driver::Outcome::Handled);
+    hover.running.RepaintPlot();
+    const std::wstring stopped = hover.TooltipOver(IDC_CH0, L"CH0\n");
+    EXPECT_NEAR(1.7, NumberAfter(stopped, L"Maximum  "), kCountAt2V) << std::string(stopped.begin(), stopped.end());
 }
 
 TEST(Readout, FollowsTheMouseOverTheDataAreaAndReadsItsColumn) {

@@ -15,6 +15,7 @@
 
 namespace {
 
+using e2e::Difference;
 using e2e::RunningProgram;
 
 constexpr std::uint32_t kRed = e2e::TraceColour(0);
@@ -52,22 +53,6 @@ int FirstCrossingX(const driver::Capture& capture, const Geometry& g, int row) {
         }
     }
     return -1;
-}
-
-// Where two pictures differ, for the test's output.
-std::string Difference(const driver::Capture& a, const driver::Capture& b) {
-    if (a.width != b.width || a.height != b.height) return "sizes differ";
-    int count = 0, left = a.width, top = a.height, right = -1, bottom = -1;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            if (a.At(x, y) == b.At(x, y)) continue;
-            ++count;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    }
-    return std::to_string(count) + " pixels differ, within (" + std::to_string(left) + ", " + std::to_string(top) +
-           ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
 }
 
 // Whether CH0's colour lies within `slack` rows of the row at column x.
@@ -232,7 +217,8 @@ TEST(TriggerOnScreen, NormalKeepsTheLastTriggeredPictureWhenTheSignalStopsCrossi
 }
 
 // Single, chosen before Start: the first triggered picture stops the
-// acquisition and stays, held; unticking Hold then shows the idle plot.
+// acquisition and stays, held; unticking Hold leaves it, as the picture of
+// the stopped run.
 TEST(TriggerOnScreen, SingleStopsTheAcquisitionAfterOneTriggeredPictureAndHoldsIt) {
     Scope scope("ch0=sine,50,1.5,0,0");
     for (int id : {IDC_CH1, IDC_CH2, IDC_CH3}) scope.Press(id);
@@ -255,8 +241,10 @@ TEST(TriggerOnScreen, SingleStopsTheAcquisitionAfterOneTriggeredPictureAndHoldsI
     EXPECT_TRUE(shot.pixels == driver::CapturePlot(scope.dialog).pixels);
     EXPECT_EQ(1, scope.Reported("clears"));
 
-    scope.ChooseAt(centre, L"h");  // Hold was ticked: unticked, the idle plot shows
-    ASSERT_TRUE(driver::WaitUntil([&] { return RedRowSpan(driver::CapturePlot(scope.dialog), g) < 0; }));
+    scope.ChooseAt(centre, L"h");  // Hold was ticked: unticked, the picture stays
+    ASSERT_TRUE(driver::WaitUntilPainted(scope.dialog));
+    const driver::Capture unheld = driver::CapturePlot(scope.dialog);
+    EXPECT_TRUE(shot.pixels == unheld.pixels) << Difference(shot, unheld);
 }
 
 // Pause holds the picture while the half buffers go on being processed;
@@ -281,6 +269,19 @@ TEST(HoldOnScreen, KeepsThePictureWhileHalfBuffersGoOnBeingProcessed) {
     scope.ChooseAt(POINT{g.plot.left + 100, g.plot.top + 50}, L"h");
     EXPECT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(scope.dialog).pixels != held.pixels; }))
         << "unticked, the pictures move on";
+
+    // Held again, then stopped: unticked, the held picture stays as the
+    // stopped run's.
+    driver::PostKey(driver::Control(scope.dialog, IDC_START), VK_PAUSE);
+    Sleep(200);
+    driver::WaitUntilPainted(scope.dialog);
+    const driver::Capture heldAgain = driver::CapturePlot(scope.dialog);
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    scope.ChooseAt(POINT{g.plot.left + 100, g.plot.top + 50}, L"h");
+    driver::WaitUntilPainted(scope.dialog);
+    const driver::Capture stopped = driver::CapturePlot(scope.dialog);
+    EXPECT_TRUE(heldAgain.pixels == stopped.pixels) << Difference(heldAgain, stopped);
+    EXPECT_GT(RedRowSpan(stopped, g), 100) << "the sine stays";
 }
 
 // "Set level here" at the row of +1 V: the level mark moves there, and the
