@@ -10,11 +10,14 @@
 // library's copy has just put them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
+#include "acquisition/sample_buffers.h"
 #include "acquisition/trigger_settings.h"
 #include "median_reporter.h"
 #include "traces/channel_trace.h"
@@ -51,6 +55,18 @@ std::atomic<std::uint64_t> allocations{0};
 
 namespace {
 
+// A noisy signal per channel in the first `halves` halves of a buffer.
+void FillSignal(std::int16_t* data, const SampleBlock& b, int halves) {
+    std::uint32_t noise = 1;
+    for (std::int32_t s = 0; s < halves * b.scansPerHalf; ++s) {
+        for (int j = 0; j < b.channelCount; ++j) {
+            noise = noise * 1664525u + 1013904223u;
+            const int ramp = (s * (j + 1) * 7) % 12000 - 6000;
+            data[s * b.channelCount + j] = static_cast<std::int16_t>(ramp + (noise >> 24) - 128);
+        }
+    }
+}
+
 // One prepared four-channel acquisition at the rate, with a noisy signal per
 // channel; with the trigger, in both halves of the block, since the trigger
 // keeps the previous half buffer in the first.
@@ -65,14 +81,13 @@ struct Acquisition {
         BuildChannelList(*state);
         std::int32_t readCount = 0;
         if (!PrepareAcquisition(*state, readCount)) std::abort();
-        SampleBlock& b = state->block;
-        std::uint32_t noise = 1;
-        for (std::int32_t s = 0; s < (trigger.IsOn() ? 2 : 1) * b.scansPerHalf; ++s) {
-            for (int j = 0; j < b.channelCount; ++j) {
-                noise = noise * 1664525u + 1013904223u;
-                const int ramp = (s * (j + 1) * 7) % 12000 - 6000;
-                b.data[s * b.channelCount + j] = static_cast<std::int16_t>(ramp + (noise >> 24) - 128);
-            }
+        // Every buffer that the block may go on in holds the signal, for
+        // the steps that are timed without a transfer.
+        const SampleBlock& b = state->block;
+        signal.resize(static_cast<std::size_t>(2 * b.scansPerHalf) * b.channelCount);
+        FillSignal(signal.data(), b, trigger.IsOn() ? 2 : 1);
+        for (const SampleBufferSlot& slot : state->exchange.buffers.slots) {
+            if (slot.samples) std::copy(signal.begin(), signal.end(), slot.samples);
         }
         WriteTriggerSettings(state->trigger, trigger);
         OpenGate(state->exchange);
@@ -85,6 +100,7 @@ struct Acquisition {
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     LinearMap xMap{1.0f, 0.0f};
     LinearMap yMap{1.0f, 0.0f};
+    std::vector<std::int16_t> signal;  // both halves, as the transfers bring them
 };
 
 double HalfBufferMicroseconds(const Acquisition& acquisition) {
@@ -115,8 +131,19 @@ Acquisition& TwentyKilosamples() {
     return plan;
 }
 
-// The samples are already in place: the device's copy is not ours to time.
+// The samples are put in place before: the device's copy is not ours to time.
 I16 DASK_CALL NoTransfer(U16, I16*) { return 0; }
+
+// What the device library's copy leaves: the half buffer where the
+// transfer writes, in the caches. A picture hands its buffer over to the
+// published frame, and the block goes on in another, which the next copy
+// writes.
+void CopyInHalfBuffer(const Acquisition& acquisition) {
+    const SampleBlock& b = acquisition.state->block;
+    const std::size_t half = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
+    const std::size_t at = static_cast<std::size_t>(b.incomingRow) * b.channelCount;
+    std::memcpy(b.data + at, acquisition.signal.data() + at, half * sizeof(std::int16_t));
+}
 
 void CountAllocations(benchmark::State& bench, std::uint64_t before) {
     bench.counters["allocs/half"] = benchmark::Counter(
@@ -131,6 +158,9 @@ void Process(benchmark::State& bench, Acquisition& acquisition) {
     HandleHalfBuffer(state, NoTransfer, whole);  // makes the arrays once
     const std::uint64_t before = allocations.load();
     for (auto _ : bench) {
+        bench.PauseTiming();
+        CopyInHalfBuffer(acquisition);
+        bench.ResumeTiming();
         benchmark::DoNotOptimize(HandleHalfBuffer(state, NoTransfer, whole));
         benchmark::ClobberMemory();
     }
@@ -138,6 +168,28 @@ void Process(benchmark::State& bench, Acquisition& acquisition) {
 }
 
 void HalfBufferProcessing(benchmark::State& bench) { Process(bench, Shared()); }
+
+// The same with no free buffer to hand the block's over for: the processing
+// keeps writing one buffer and publishes its pictures without their scans,
+// as it did before frames carried them.
+void ProcessWithoutScans(benchmark::State& bench, Acquisition& acquisition) {
+    SampleBufferStore& store = acquisition.state->exchange.buffers;
+    bool taken[kSampleBufferSlots] = {};
+    const auto takeFree = [&](bool take) {
+        const std::lock_guard<std::mutex> hold(store.lock);
+        for (int i = 0; i < kSampleBufferSlots; ++i) {
+            SampleBufferSlot& slot = store.slots[i];
+            if (take) taken[i] = slot.samples != nullptr && slot.users == 0 && !slot.inBlock;
+            if (taken[i]) slot.inBlock = take;
+        }
+    };
+    takeFree(true);
+    Process(bench, acquisition);
+    takeFree(false);
+}
+
+void HalfBufferProcessingWithoutScans(benchmark::State& bench) { ProcessWithoutScans(bench, Shared()); }
+void TriggeredProcessingWithoutScans(benchmark::State& bench) { ProcessWithoutScans(bench, TriggeredWorstCase()); }
 void TriggeredProcessing(benchmark::State& bench) { Process(bench, TriggeredWorstCase()); }
 void UntriggeredSearchProcessing(benchmark::State& bench) { Process(bench, NeverTriggered()); }
 void TwentyKilosampleProcessing(benchmark::State& bench) { Process(bench, TwentyKilosamples()); }
@@ -220,16 +272,19 @@ void MeasurementPass(benchmark::State& bench) {
     }
 }
 
-void Publishing(benchmark::State& bench) {
+void PublishingWith(benchmark::State& bench, void (*publish)(AppState&)) {
     AppState& state = *Shared().state;
     // With the points of a half buffer, whichever benchmark ran before.
     bool whole = false;
     HandleHalfBuffer(state, NoTransfer, whole);
     for (auto _ : bench) {
-        PublishFrame(state);
+        publish(state);
         benchmark::ClobberMemory();
     }
 }
+
+void Publishing(benchmark::State& bench) { PublishingWith(bench, PublishFrame); }
+void PublishingWithScans(benchmark::State& bench) { PublishingWith(bench, PublishFrameWithScans); }
 
 // The traces alone: all four at once from the counts as integers, as the
 // processing computes them; one by one in floats from the counts that the
@@ -270,7 +325,9 @@ void TracesInFloats(benchmark::State& bench) { TracesThrough(bench, TracesBy::Fl
 void TracesViaSampleSource(benchmark::State& bench) { TracesThrough(bench, TracesBy::Interface); }
 
 BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(HalfBufferProcessingWithoutScans)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TriggeredProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(TriggeredProcessingWithoutScans)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(UntriggeredSearchProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PlainReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -280,6 +337,7 @@ BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(MeasurementPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(PublishingWithScans)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesInIntegers)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesInFloats)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -319,6 +377,26 @@ int main(int argc, char** argv) {
     if (with != m.end() && without != m.end()) {
         std::printf("processing at 2 MS/s with measurements %.1f us, without %.1f us: they add %.1f %%\n",
                     with->second, without->second, 100.0 * (with->second / without->second - 1.0));
+    }
+    // What handing each picture's scans to painting costs the processing.
+    const auto handOver = [&m](const char* name, const char* without, const char* figure) {
+        const auto with = m.find(name);
+        const auto none = m.find(without);
+        if (with == m.end() || none == m.end()) return;
+        std::printf("%s %.1f us, without handing over its scans %.1f us: %+.1f %%\n", figure, with->second,
+                    none->second, 100.0 * (with->second / none->second - 1.0));
+        std::printf("table: %s | %.1f us | without handing over its scans %.1f us | %.2f | %.2f %%\n", figure,
+                    with->second, none->second, with->second / none->second,
+                    100.0 * with->second / HalfBufferMicroseconds(Shared()));
+    };
+    handOver("HalfBufferProcessing", "HalfBufferProcessingWithoutScans", "half buffer processing at 2 MS/s");
+    handOver("TriggeredProcessing", "TriggeredProcessingWithoutScans",
+             "half buffer processing at 2 MS/s, trigger on, a crossing");
+    const auto publishing = m.find("Publishing");
+    const auto publishingScans = m.find("PublishingWithScans");
+    if (publishing != m.end() && publishingScans != m.end()) {
+        std::printf("publishing at 2 MS/s %.1f us with the scans handed over, %.1f us without\n",
+                    publishingScans->second, publishing->second);
     }
     // The trigger's cost: the same half buffer with the trigger on beside it
     // with the trigger off.

@@ -56,6 +56,15 @@ void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis,
     }
 }
 
+// The scans go in as the published frame's, in place of its last.
+void PublishWith(AppState& state, ShownScans& scans) {
+    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
+    PlotFrame& published = state.exchange.published;
+    CopyFrame(PlanOf(state.block), state.triggerMark, state.xAxis, state.yAxis, state.traces,
+              state.measurements, published);
+    MoveScans(scans, published.scans);
+}
+
 }  // namespace
 
 void OpenGate(FrameExchange& exchange) {
@@ -77,13 +86,26 @@ std::int16_t TakeFailedTransfer(FrameExchange& exchange) {
 }
 
 void PublishFrame(AppState& state) {
-    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
-    CopyFrame(PlanOf(state.block), state.triggerMark, state.xAxis, state.yAxis, state.traces,
-              state.measurements, state.exchange.published);
+    ShownScans none;
+    PublishWith(state, none);
+}
+
+void PublishFrameWithScans(AppState& state) {
+    SampleBlock& block = state.block;
+    ShownScans shown;
+    HandOverBlockBuffer(state.exchange.buffers, block.data, block.dataSlot, block.firstRow * block.channelCount,
+                        block.scansPerHalf, block.channelCount, shown);
+    PublishWith(state, shown);
 }
 
 void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
-    std::lock_guard<std::mutex> hold(exchange.frameLock);
-    const PlotFrame& from = exchange.published;
-    CopyFrame(from.plan, from.mark, from.xAxis, from.yAxis, from.traces, from.measurements, into);
+    {
+        std::lock_guard<std::mutex> hold(exchange.frameLock);
+        const PlotFrame& from = exchange.published;
+        CopyFrame(from.plan, from.mark, from.xAxis, from.yAxis, from.traces, from.measurements, into);
+        ShareScans(from.scans, into.scans);
+    }
+    // What `into` let go of may be another run's, or one more than the
+    // processing needs; what it took the processing cannot fill again.
+    ReplenishSampleBuffers(exchange.buffers);
 }

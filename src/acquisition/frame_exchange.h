@@ -6,8 +6,9 @@
 //     the gate is closed. It also owns the status poll's timer and the
 //     paint's record (plot/paint_plot.h).
 //   - While the gate is open, the thread that delivers half buffers owns
-//     block.data, block.rawRange, both axes, the traces' point arrays and
-//     column values, and the measurements.
+//     block.data (the buffer the block writes, see below), block.rawRange,
+//     both axes, the traces' point arrays and column values, and the
+//     measurements.
 //     Its notification (HandleHalfBuffer in acquisition/half_buffer.cpp)
 //     holds the gate (GateHold: processingLock) through the transfer, the
 //     processing and the publishing of a half buffer, so closing the gate
@@ -28,8 +29,19 @@
 //   - The frame also carries the plan that painting needs and the trigger's
 //     mark, so that a held picture can be painted after its acquisition has
 //     stopped.
+//   - The frame's shown scans (what "Copy data" copies) are never copied:
+//     under frameLock the processing hands the buffer that the picture was
+//     made from, as it is, to the published frame in place of the last one,
+//     and block.data goes on in a free buffer of the store
+//     (acquisition/sample_buffers.h). A paint's copy of the frame then
+//     shares the buffer (a pointer and a use count), and every frame that
+//     refers to it only reads it. The device thread never allocates for
+//     them and never waits for a paint: the dialog thread keeps free
+//     buffers in the store, and a picture that finds none is published
+//     without its scans while the block keeps its buffer.
 // Lock order: processingLock before frameLock; processingLock before the
-// trigger settings' lock (acquisition/trigger_settings.h).
+// trigger settings' lock (acquisition/trigger_settings.h); frameLock before
+// the sample buffers' lock.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +49,7 @@
 
 #include "acquisition/channel_measurements.h"
 #include "acquisition/sample_block.h"
+#include "acquisition/sample_buffers.h"
 #include "scaling/axis.h"
 #include "traces/channel_trace.h"
 
@@ -71,6 +84,10 @@ struct PlotFrame {
     LinearMap yMap{1.0f, 0.0f};
     ChannelTrace traces[kMaxChannels];
     ChannelMeasurements measurements[kMaxChannels];
+    // The picture's scans, every list entry's counts; empty before a run's
+    // first half buffer, and whenever the processing found no free buffer
+    // to go on in.
+    ShownScans scans;
 
     PlotFrame() = default;
     PlotFrame(const PlotFrame&) = delete;
@@ -83,6 +100,8 @@ struct FrameExchange {
     // The code of the half buffer whose transfer failed and closed the gate,
     // 0 for none; guarded by processingLock.
     std::int16_t failedTransfer = 0;
+    // Declared before the frame, which lets go of its scans first.
+    SampleBufferStore buffers;
     std::mutex frameLock;
     PlotFrame published;  // guarded by frameLock
 };
@@ -100,12 +119,15 @@ void CloseGate(FrameExchange& exchange);
 std::int16_t TakeFailedTransfer(FrameExchange& exchange);
 
 // Copies the axes, the traces' points and column values and the
-// measurements of state into the published frame.
-// Called by the processing after each half buffer, and by PrepareAcquisition
-// and ReleaseAcquisition (with the gate closed) so that a paint never sees
-// another run's points.
+// measurements of state into the published frame, without scans.
+// Called by PrepareAcquisition and ReleaseAcquisition (with the gate closed)
+// so that a paint never sees another run's points.
 void PublishFrame(AppState& state);
-// Dialog thread: a consistent copy of the published frame for one paint.
+// The same with the block's shown scans, whose buffer it hands over:
+// called by the processing after each half buffer that gives a picture.
+void PublishFrameWithScans(AppState& state);
+// Dialog thread: a consistent copy of the published frame for one paint,
+// sharing its scans; then tops up the store's free buffers.
 void TakeFrame(FrameExchange& exchange, PlotFrame& into);
 
 // Device thread, for one notification (half_buffer.h): holds the gate, and

@@ -22,7 +22,7 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
     const bool picture = ChooseShownScans(state, trigger);
     if (picture) {
         wholePlot = ProcessHalfBuffer(state);
-        PublishFrame(state);
+        PublishFrameWithScans(state);
     }
     EndTriggerPass(state, trigger, picture);
     return picture;

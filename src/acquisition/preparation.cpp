@@ -11,8 +11,8 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     SampleBlock& block = state.block;
     readCount = PlanHalfBuffer(state);
 
-    // Zeroed, so that nothing the memory held before is ever read as samples.
-    block.data = new (std::nothrow) std::int16_t[readCount]();
+    // Silence, so that nothing the memory held before is ever read as samples.
+    block.data = PrepareSampleBuffers(state.exchange.buffers, readCount, block.dataSlot);
     bool allocated = block.data != nullptr;
     for (int i = 0; allocated && i < block.channelCount; ++i) {
         ChannelTrace& trace = state.traces[i];
@@ -32,6 +32,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     block.firstRow = 0;
     block.incomingRow = 0;
     block.previousHeld = false;
+    block.previousAt = nullptr;
     state.triggerMark = TriggerMark{};
     RearmSingle(state.trigger);
     state.acquiredChannels = 0;
@@ -42,7 +43,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
 
 void ReleaseAcquisition(AppState& state) {
     SampleBlock& block = state.block;
-    delete[] block.data;
+    ReleaseSampleBuffers(state.exchange.buffers, block.dataSlot);
     block.data = nullptr;
     for (int i = 0; i < block.channelCount; ++i) {
         ChannelTrace& trace = state.traces[i];
@@ -54,4 +55,6 @@ void ReleaseAcquisition(AppState& state) {
     for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
     state.triggerMark = TriggerMark{};
     PublishFrame(state);
+    // The published frame has let go of its buffer: this frees it too.
+    ReplenishSampleBuffers(state.exchange.buffers);
 }

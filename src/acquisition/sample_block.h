@@ -9,7 +9,11 @@
 constexpr int kMaxChannels = 4;
 
 struct SampleBlock {
-    std::int16_t* data = nullptr;  // readCount samples, scan-major; null while idle
+    // readCount samples, scan-major, in the buffer that the block writes now
+    // (acquisition/sample_buffers.h: a picture hands it to the published
+    // frame, and the block goes on in another); null while idle.
+    std::int16_t* data = nullptr;
+    int dataSlot = -1;  // data's slot in the exchange's store
     std::int32_t scansPerHalf = 0;
     double actualRate = 0.0;       // granted by the device library
     std::uint16_t channels[kMaxChannels] = {};
@@ -26,7 +30,12 @@ struct SampleBlock {
     // rows are 0, as the processing always used the buffer.
     std::int32_t firstRow = 0;     // the shown scans' first row in data
     std::int32_t incomingRow = 0;  // where the transfer writes
-    bool previousHeld = false;     // rows from 0 hold this run's previous half buffer
+    bool previousHeld = false;     // this run's previous half buffer is kept
+    // Where the previous half buffer's scans lie: in data's rows from 0 or
+    // from scansPerHalf, or in the buffer that its picture handed to the
+    // published frame, which nobody writes; the trigger brings them to
+    // data's rows from 0 (acquisition/triggered_window.h).
+    const std::int16_t* previousAt = nullptr;
 
     std::int16_t* Incoming() const { return data + incomingRow * channelCount; }
     const std::int16_t* Shown() const { return data + firstRow * channelCount; }

@@ -23,6 +23,11 @@ TriggerPass BeginTriggerPass(AppState& state) {
     SampleBlock& block = state.block;
     pass.source = SourcePosition(block, pass.settings);
     block.incomingRow = pass.source < 0 ? 0 : block.scansPerHalf;
+    if (block.incomingRow != 0 && block.previousHeld && block.previousAt != block.data) {
+        const std::size_t half = static_cast<std::size_t>(block.scansPerHalf) * block.channelCount;
+        std::memcpy(block.data, block.previousAt, half * sizeof(std::int16_t));
+    }
+    pass.incoming = block.Incoming();
     return pass;
 }
 
@@ -61,10 +66,7 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
 
 void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
     SampleBlock& block = state.block;
-    if (block.incomingRow != 0) {
-        const std::size_t half = static_cast<std::size_t>(block.scansPerHalf) * block.channelCount;
-        std::memcpy(block.data, block.Incoming(), half * sizeof(std::int16_t));
-    }
+    block.previousAt = pass.incoming;
     block.previousHeld = true;
     if (published && pass.settings.mode == TriggerMode::Single && state.triggerMark.shown) {
         MarkSingleFired(state.trigger);

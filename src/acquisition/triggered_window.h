@@ -6,10 +6,15 @@
 // buffers: the previous one in its first half, the current one, which the
 // transfer writes, in its second. A picture is then scansPerHalf scans from
 // block.firstRow, anywhere from the previous half buffer's first scan to the
-// current one's. After each half buffer the current one moves to the first
-// half. With the trigger off the block is used as the processing always
-// used it: the transfer writes its first half, which the picture shows.
+// current one's. After each half buffer the current one becomes the
+// previous: it stays where it lies (in the block's buffer, or in the buffer
+// that its picture handed over, which nobody writes), and is copied to the
+// first half of the block's buffer before the next transfer writes the
+// second. With the trigger off the transfer writes the first half, which
+// the picture shows, and nothing is copied.
 #pragma once
+
+#include <cstdint>
 
 #include "acquisition/trigger_settings.h"
 
@@ -20,9 +25,13 @@ struct TriggerPass {
     TriggerSettings settings;
     bool singleFired = false;
     int source = -1;  // list position of the source; -1 while off or not acquired
+    // Where the transfer writes; the buffer keeps the scans there once its
+    // picture has handed it over.
+    const std::int16_t* incoming = nullptr;
 };
 
-// Before the transfer: reads the settings and points the transfer.
+// Before the transfer: reads the settings, points the transfer and brings
+// the previous half buffer to the first half if the trigger searches it.
 TriggerPass BeginTriggerPass(AppState& state);
 
 // After the transfer: sets block.firstRow and the trigger mark. False when

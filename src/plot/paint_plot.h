@@ -90,7 +90,8 @@ void EndKeptFrame(PlotPaint& paint);
 
 // The same for the program's record over appState, for the dialog and the
 // acquisition's start and stop; both end, and the frame's drawing objects
-// go, with ReleaseShownPicture, before the drawing library shuts down.
+// go, with ReleaseShownPicture, before the drawing library shuts down. It
+// lets go of the frame's scans too, while appState's buffers still exist.
 void HoldPicture(bool hold);
 bool PictureHeld();
 void KeepLastPicture();

@@ -251,6 +251,7 @@ void ReleasePlotPaint(PlotPaint& paint) {
     paint.backBitmap = nullptr;
     DeleteLineRows(paint.lineRows);
     for (ChannelTrace& trace : paint.frame.traces) trace.FreePoints();
+    DropScans(paint.frame.scans);
 }
 
 void HoldFrame(PlotPaint& paint, AppState& source, bool hold) {
@@ -282,7 +283,10 @@ void KeepLastPicture() { KeepFrame(programPaint); }
 
 void EndKeptPicture() { EndKeptFrame(programPaint); }
 
-void ReleaseShownPicture() { Thaw(programPaint); }
+void ReleaseShownPicture() {
+    Thaw(programPaint);
+    DropScans(programPaint.frame.scans);
+}
 
 void ShowMeasurements(bool shown) { programPaint.measurementsShown = shown; }
 

@@ -10,19 +10,6 @@ namespace {
 constexpr int kMaxDecimals = 9;
 constexpr wchar_t kNoValue[] = L"\u2014";
 
-// The fewest decimals whose last digit is no coarser than resolution.
-int DecimalsToResolve(double resolution) {
-    if (!(resolution > 0.0) || !std::isfinite(resolution)) return 0;
-    int decimals = 0;
-    double digit = 1.0;
-    // A thousandth of a digit's slack, so that 0.01 itself needs 2 decimals.
-    while (digit > resolution * 1.001 && decimals < kMaxDecimals) {
-        digit /= 10.0;
-        ++decimals;
-    }
-    return decimals;
-}
-
 // Zero written as "-0.00" reads as a sign that is not there.
 void DropNegativeZero(wchar_t* number) {
     if (number[0] == L'-' && number[1 + std::wcsspn(number + 1, L"0.")] == L'\0') {
@@ -70,6 +57,18 @@ void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, cons
 }
 
 }  // namespace
+
+int DecimalsToResolve(double resolution) {
+    if (!(resolution > 0.0) || !std::isfinite(resolution)) return 0;
+    int decimals = 0;
+    double digit = 1.0;
+    // A thousandth of a digit's slack, so that 0.01 itself needs 2 decimals.
+    while (digit > resolution * 1.001 && decimals < kMaxDecimals) {
+        digit /= 10.0;
+        ++decimals;
+    }
+    return decimals;
+}
 
 ValueUnit ValueUnitForAxis(float bound) {
     const bool millivolts = bound < kMillivoltsBelow;

@@ -13,6 +13,10 @@ struct ReadoutLine {
     wchar_t text[kReadoutChars];
 };
 
+// The fewest decimals whose last digit is no coarser than resolution; 0 for
+// a resolution that is no positive number.
+int DecimalsToResolve(double resolution);
+
 // Volts as the value axis of +-bound shows them: millivolts below a bound
 // of 0.1 V, as its labels, with the decimals that resolve a thousandth of
 // its label step.

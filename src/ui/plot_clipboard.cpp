@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <string>
 
+#include "plot/data_text.h"
 #include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 
@@ -48,6 +51,48 @@ HGLOBAL PackedDibOf(HWND plot, int width, int height) {
     return nullptr;
 }
 
+// The text, with its terminating null, in movable global memory; null when
+// it cannot be had.
+HGLOBAL GlobalTextOf(const std::wstring& text) {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!global) return nullptr;
+    void* into = GlobalLock(global);
+    if (!into) {
+        GlobalFree(global);
+        return nullptr;
+    }
+    std::memcpy(into, text.c_str(), bytes);
+    GlobalUnlock(global);
+    return global;
+}
+
+// Every program opens the one clipboard in turn, each for a moment: one
+// that has it open now (a clipboard viewer reading what was put there) will
+// have closed it a few milliseconds later.
+bool OpenClipboardInTurn(HWND owner) {
+    constexpr int kAttempts = 20;
+    for (int attempt = 1; attempt < kAttempts; ++attempt) {
+        if (OpenClipboard(owner)) return true;
+        Sleep(5);
+    }
+    return OpenClipboard(owner) != 0;
+}
+
+// The clipboard's contents replaced by the data. The clipboard owns the
+// memory once it has taken it; what it did not take is freed here.
+bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
+    if (!OpenClipboardInTurn(owner)) {
+        GlobalFree(data);
+        return false;
+    }
+    EmptyClipboard();
+    const bool taken = SetClipboardData(format, data) != nullptr;
+    CloseClipboard();
+    if (!taken) GlobalFree(data);
+    return taken;
+}
+
 HWND keyDialog = nullptr;
 HHOOK keyHook = nullptr;
 
@@ -75,17 +120,19 @@ bool CopyPlotPicture(HWND owner, HWND plot) {
     RECT client;
     if (!GetClientRect(plot, &client) || client.right <= 0 || client.bottom <= 0) return false;
     HGLOBAL dib = PackedDibOf(plot, client.right, client.bottom);
-    if (!dib) return false;
-    if (!OpenClipboard(owner)) {
-        GlobalFree(dib);
+    return dib && GiveToClipboard(owner, CF_DIB, dib);
+}
+
+bool CopyPlotData(HWND owner, const PlotFrame& frame) {
+    HGLOBAL text = nullptr;
+    try {
+        const std::wstring data = DataText(frame.plan, frame.scans);
+        if (data.empty()) return false;
+        text = GlobalTextOf(data);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    EmptyClipboard();
-    // The clipboard owns the memory once it has taken it.
-    const bool taken = SetClipboardData(CF_DIB, dib) != nullptr;
-    CloseClipboard();
-    if (!taken) GlobalFree(dib);
-    return taken;
+    return text && GiveToClipboard(owner, CF_UNICODETEXT, text);
 }
 
 void StartCopyKey(HWND dialog) {

@@ -28,6 +28,7 @@ enum PlotCommand : UINT {
     kHold = 240,
     // Further items take commands from 300 on.
     kCopyPicture = 300,
+    kCopyData = 301,
     kMeasurements = 310,
 };
 
@@ -95,6 +96,7 @@ HMENU MakePlotMenu() {
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCopyPicture, L"Copy &picture\tCtrl+C");
+    AppendMenuW(menu, MF_STRING | EnabledIf(!ShownPicture().scans.Empty()), kCopyData, L"Copy &data");
     return menu;
 }
 
@@ -128,6 +130,7 @@ void CarryOut(UINT command, POINT inPlot) {
             InvalidatePlot(false);
             return;
         case kCopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
+        case kCopyData: CopyPlotData(GetParent(appState.plotWindow), ShownPicture()); return;
         default: return;  // the menu was dismissed
     }
     WriteTriggerSettings(appState.trigger, settings);

@@ -1,5 +1,5 @@
 // The plot's context menu and its keys: the trigger's settings, Hold, the
-// measurements table and the copy.
+// measurements table and the copies to the clipboard.
 // Dialog thread only.
 #pragma once
 

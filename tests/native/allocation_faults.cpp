@@ -223,6 +223,30 @@ TEST(StartAllocationFaults, AFailedStartIsIdleHoldsNothingAndTheNextStartRuns) {
     }
 }
 
+// Once a run's first half buffers and paints have made their arrays and
+// the buffers of the scans that frames share, neither the processing nor a
+// paint allocates, a held picture or not.
+TEST(CopyDataAllocations, HalfBuffersAndPaintsAllocateNothingOnceRunning) {
+    Acquisition a;
+    ASSERT_TRUE(a.Start(15, 2000000));
+    PlotFrame paint, held;
+    for (int half = 0; half < 3; ++half) {
+        ASSERT_TRUE(a.Deliver());
+        TakeFrame(a.state->exchange, paint);
+    }
+    TakeFrame(a.state->exchange, held);
+    ASSERT_TRUE(a.Deliver());
+    TakeFrame(a.state->exchange, paint);
+
+    const long long before = allocations.load();
+    for (int half = 0; half < 20; ++half) {
+        ASSERT_TRUE(a.Deliver());
+        TakeFrame(a.state->exchange, paint);
+        ASSERT_FALSE(paint.scans.Empty());
+    }
+    EXPECT_EQ(before, allocations.load());
+}
+
 TEST(HalfBufferAllocationFaults, AFailedAllocationNeitherThrowsNorSpoilsTheNextHalfBuffer) {
     // Decimated, so that each trace makes three arrays; the published frame
     // and a paint copy them.

@@ -1,8 +1,9 @@
 // The device thread, a painting thread, a stopping-and-starting thread and
 // a thread that changes the trigger's settings, on one record at full
 // speed. Meant to run clean under ThreadSanitizer; it also checks that every
-// frame a paint takes is whole, and that a closed gate keeps the processing
-// out.
+// frame a paint takes is whole, that its scans are those of its half buffer
+// and stay as they were while a held frame keeps them, and that a closed
+// gate keeps the processing out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -142,6 +143,35 @@ void CheckFrame(const PlotFrame& frame, const PixelRect& plotRect, Findings& fin
     if (anyPoints) ++framesWithPoints;
 }
 
+// The frame's scans belong to its half buffer: every count lies within the
+// extremes that its measurements took of the same scans.
+bool ScansMatchMeasurements(const PlotFrame& frame, Findings& findings) {
+    const ShownScans& scans = frame.scans;
+    if (scans.Empty()) return false;
+    if (scans.scanCount != frame.plan.scansPerHalf || scans.channelCount != frame.plan.channelCount) {
+        findings.Report("scans and plan disagree");
+        return false;
+    }
+    for (std::int32_t s = 0; s < scans.scanCount; s += 7) {
+        for (int j = 0; j < scans.channelCount; ++j) {
+            const std::int16_t c = scans.At(s, j);
+            if (c < frame.measurements[j].minimum || c > frame.measurements[j].maximum) {
+                findings.Report("scans of another half buffer");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::uint64_t Checksum(const ShownScans& scans) {
+    std::uint64_t sum = 0;
+    for (std::int32_t i = 0; i < scans.scanCount * scans.channelCount; ++i) {
+        sum = sum * 31 + static_cast<std::uint16_t>(scans.samples[i]);
+    }
+    return sum;
+}
+
 TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     auto state = std::make_unique<AppState>();
     LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
@@ -155,7 +185,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     std::atomic<bool> done{false};
     Findings findings;
     std::atomic<std::uint64_t> processed{0}, painted{0}, framesWithPoints{0}, restarts{0};
-    std::atomic<std::uint64_t> settingsWritten{0}, triggeredFrames{0};
+    std::atomic<std::uint64_t> settingsWritten{0}, triggeredFrames{0}, framesWithScans{0};
 
     std::thread device([&] {
         bool whole = false;
@@ -169,11 +199,19 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
 
     std::thread painter([&] {
         PlotFrame frame;
+        // A picture held for a hundred paints keeps its scans unchanged.
+        PlotFrame held;
+        std::uint64_t heldSum = 0;
         while (!done.load()) {
             TakeFrame(state->exchange, frame);
             CheckFrame(frame, plotRect, findings, framesWithPoints);
+            if (ScansMatchMeasurements(frame, findings)) ++framesWithScans;
             if (frame.mark.shown) ++triggeredFrames;
-            ++painted;
+            if (++painted % 100 == 0) {
+                if (Checksum(held.scans) != heldSum) findings.Report("a held frame's scans changed");
+                TakeFrame(state->exchange, held);
+                heldSum = Checksum(held.scans);
+            }
         }
     });
 
@@ -212,7 +250,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto elapsed = std::chrono::steady_clock::now() - begin;
         const bool enough = processed >= kEnough && framesWithPoints >= kEnough && restarts >= kEnough &&
-                            triggeredFrames >= kEnough;
+                            triggeredFrames >= kEnough && framesWithScans >= kEnough;
         if ((elapsed >= kRunTime && enough) || elapsed >= kRunTimeBound) break;
     }
     done = true;
@@ -228,6 +266,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     EXPECT_GE(framesWithPoints, kEnough);
     EXPECT_GE(restarts, kEnough);
     EXPECT_GE(triggeredFrames, kEnough);
+    EXPECT_GE(framesWithScans, kEnough);
     std::printf("%llu half buffers, %llu paints (%llu with points, %llu triggered), %llu restarts, "
                 "%llu trigger settings\n",
                 static_cast<unsigned long long>(processed.load()),

@@ -210,6 +210,9 @@ TEST(FrameExchangeTest, OnlyAnOpenGateLetsAHalfBufferThrough) {
     OpenGate(st.exchange);
     EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
     EXPECT_TRUE(whole);
+    // The picture took the buffer along: the next half buffer's samples go
+    // into the one that the block goes on in.
+    a.Fill([](std::int32_t, int) -> std::int16_t { return 100; });
     EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
     EXPECT_FALSE(whole);
     EXPECT_EQ(2, transfers);

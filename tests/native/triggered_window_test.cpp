@@ -119,6 +119,26 @@ TEST(TriggeredProcessing, EveryPictureBeginsItsTenthBeforeAnEdgeOfTheChosenDirec
     }
 }
 
+// The scans that "Copy data" copies are the picture's: from the first scan
+// shown, across the previous half buffer and the current one.
+TEST(TriggeredProcessing, CopyDataHasTheScansThePictureShows) {
+    TriggeredRun run;
+    run.Trigger(TriggerMode::Auto);
+    for (int n = 0; n < 4; ++n) ASSERT_TRUE(run.Deliver(Square));
+    const std::int64_t first = run.FirstScanShown();
+    const PlotFrame& frame = run.Taken();
+    ASSERT_TRUE(frame.mark.shown);
+    ASSERT_EQ(kHalf, frame.scans.scanCount);
+    ASSERT_EQ(2, frame.scans.channelCount);
+    int differing = 0;
+    for (std::int32_t s = 0; s < kHalf; ++s) {
+        differing += frame.scans.At(s, 1) != Square(first + s) || frame.scans.At(s, 0) != -Square(first + s);
+    }
+    EXPECT_EQ(0, differing);
+    EXPECT_EQ(3000, frame.scans.At(kBefore, 1)) << "the crossing where the mark is";
+    EXPECT_EQ(-3000, frame.scans.At(kBefore - 1, 1));
+}
+
 // Without a crossing: Auto shows the newest half buffer untriggered, Normal
 // keeps the last picture; Single publishes its first triggered picture and
 // then none until it is armed again.

@@ -76,8 +76,6 @@ int RedRowSpan(const driver::Capture& capture, const Geometry& g) {
     return bottom - top;
 }
 
-using driver::OpenMenus;
-
 struct Scope : RunningProgram {
     explicit Scope(const std::string& sim) : RunningProgram(sim) {}
 
@@ -90,22 +88,11 @@ struct Scope : RunningProgram {
 
     void RightClickPlot(POINT inPlot) { driver::RightClickPlot(dialog, inPlot); }
 
-    // Walks the open menu by mnemonics and waits until it has closed.
     void Choose(const std::wstring& mnemonics) {
-        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) > 0; })) << "no menu opened";
-        for (wchar_t key : mnemonics) driver::PostChar(dialog, key);
-        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) == 0; })) << "the menu stayed open";
+        ASSERT_TRUE(driver::ChooseFromMenu(program, dialog, mnemonics)) << "no menu opened, or it stayed open";
     }
-    // A mnemonic of a greyed item chooses nothing; Esc closes what stays open.
     void TryGreyed(const std::wstring& mnemonics) {
-        ASSERT_TRUE(driver::WaitUntil([&] { return OpenMenus(program) > 0; })) << "no menu opened";
-        for (wchar_t key : mnemonics) driver::PostChar(dialog, key);
-        Sleep(300);
-        for (int i = 0; i < 3 && OpenMenus(program) > 0; ++i) {
-            driver::PostKey(dialog, VK_ESCAPE);
-            driver::WaitUntil([&] { return OpenMenus(program) == 0; }, 1000);
-        }
-        ASSERT_EQ(0, OpenMenus(program));
+        ASSERT_TRUE(driver::TryGreyedMenuItem(program, dialog, mnemonics)) << "no menu opened, or it stayed open";
     }
 
     void ChooseAt(POINT inPlot, const std::wstring& mnemonics) {

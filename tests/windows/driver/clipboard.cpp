@@ -1,6 +1,7 @@
 // Keys pressed together as a user presses them, and what the clipboard
 // holds.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "driver.h"
@@ -51,6 +52,23 @@ std::optional<Capture> ClipboardBitmap() {
   if (header) GlobalUnlock(data);
   CloseClipboard();
   return capture;
+}
+
+std::optional<std::wstring> ClipboardText() {
+  if (!OpenClipboard(nullptr)) return std::nullopt;
+  std::optional<std::wstring> text;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const auto* chars = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+  if (chars) {
+    // Up to the null, within the memory's size.
+    const std::size_t room = GlobalSize(data) / sizeof(wchar_t);
+    std::size_t length = 0;
+    while (length < room && chars[length] != L'\0') ++length;
+    text = std::wstring(chars, length);
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
 }
 
 bool ClearClipboard() {

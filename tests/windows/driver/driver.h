@@ -156,6 +156,12 @@ bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const s
 void RightClickPlot(HWND dialog, POINT inPlot);
 // The program's popup menus that are shown now.
 int OpenMenus(const Program& program);
+// Walks the menu that is opening by its items' mnemonics, typed one at a
+// time; true once a menu opened and all have closed again.
+bool ChooseFromMenu(const Program& program, HWND dialog, const std::wstring& mnemonics);
+// The same for a greyed item, whose mnemonic chooses nothing: Esc closes
+// what stays open; true once a menu opened and all have closed again.
+bool TryGreyedMenuItem(const Program& program, HWND dialog, const std::wstring& mnemonics);
 
 // Keys pressed together, as a user presses them, on the window brought to
 // the front: down in order, then up in reverse.
@@ -181,5 +187,7 @@ std::wstring SaveCapture(const Capture& capture, const std::string& label);
 // it there), nothing when it holds none; and the clipboard emptied.
 std::optional<Capture> ClipboardBitmap();
 bool ClearClipboard();
+// The clipboard's Unicode text, nothing when it holds none.
+std::optional<std::wstring> ClipboardText();
 
 }  // namespace driver

@@ -1,5 +1,5 @@
-// The plot's context menu as a user opens it with the mouse, and the popup
-// menus that a program shows.
+// The plot's context menu as a user opens it with the mouse and walks it
+// with the keyboard, and the popup menus that a program shows.
 #include <string>
 
 #include "driver.h"
@@ -41,6 +41,23 @@ int OpenMenus(const Program& program) {
   MenuSearch search{program.id, 0};
   EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
   return search.count;
+}
+
+bool ChooseFromMenu(const Program& program, HWND dialog, const std::wstring& mnemonics) {
+  if (!WaitUntil([&] { return OpenMenus(program) > 0; })) return false;
+  for (wchar_t key : mnemonics) PostChar(dialog, key);
+  return WaitUntil([&] { return OpenMenus(program) == 0; });
+}
+
+bool TryGreyedMenuItem(const Program& program, HWND dialog, const std::wstring& mnemonics) {
+  if (!WaitUntil([&] { return OpenMenus(program) > 0; })) return false;
+  for (wchar_t key : mnemonics) PostChar(dialog, key);
+  Sleep(300);
+  for (int i = 0; i < 3 && OpenMenus(program) > 0; ++i) {
+    PostKey(dialog, VK_ESCAPE);
+    WaitUntil([&] { return OpenMenus(program) == 0; }, 1000);
+  }
+  return OpenMenus(program) == 0;
 }
 
 }  // namespace driver

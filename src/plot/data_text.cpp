@@ -1,0 +1,90 @@
+#include "plot/data_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "plot/readout_text.h"
+
+namespace {
+
+// A fixed-point number: scaled is the value times 10^decimals.
+void AppendFixed(std::wstring& out, long long scaled, int decimals) {
+    if (scaled < 0) out += L'-';
+    unsigned long long magnitude = scaled < 0 ? 0ull - static_cast<unsigned long long>(scaled)
+                                              : static_cast<unsigned long long>(scaled);
+    wchar_t digits[24];
+    int n = 0;
+    // At least one digit before the point.
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || n <= decimals);
+    while (n > 0) {
+        if (n == decimals) out += L'.';
+        out += digits[--n];
+    }
+}
+
+// A column's decimals and the scale that turns its values into whole
+// numbers of its last digit.
+struct Digits {
+    int decimals;
+    double scale;
+};
+Digits DigitsToResolve(double resolution) {
+    const int decimals = DecimalsToResolve(resolution);
+    return Digits{decimals, std::pow(10.0, decimals)};
+}
+
+// value rounded to the last digit, half away from zero (std::llround).
+void AppendNumber(std::wstring& out, double value, Digits digits) {
+    AppendFixed(out, std::llround(value * digits.scale), digits.decimals);
+}
+
+// "20000", or "19999.5": the granted rate to a thousandth, trailing zeros left out.
+std::wstring RateText(double rate) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.3f", rate);
+    std::wstring shown(text);
+    while (shown.back() == L'0') shown.pop_back();
+    if (shown.back() == L'.') shown.pop_back();
+    return shown;
+}
+
+void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries) {
+    out += L"t (s) at " + RateText(plan.actualRate) + L" Sa/s";
+    for (int j = 0; j < entries; ++j) {
+        // Full scale is 32,768 counts.
+        wchar_t cell[48];
+        std::swprintf(cell, 48, L"\tCH%u (V, \u00B1%g V)", static_cast<unsigned>(plan.channels[j]),
+                      static_cast<double>(plan.voltsPerCount[j]) * 32768.0);
+        out += cell;
+    }
+    out += L"\r\n";
+}
+
+}  // namespace
+
+std::wstring DataText(const PlotPlan& plan, const ShownScans& scans) {
+    std::wstring out;
+    const double rate = plan.actualRate;
+    const int entries = scans.channelCount < plan.channelCount ? scans.channelCount : plan.channelCount;
+    if (scans.Empty() || entries == 0 || !(rate > 0.0) || !std::isfinite(rate)) return out;
+
+    Digits volts[kMaxChannels] = {};
+    for (int j = 0; j < entries; ++j) volts[j] = DigitsToResolve(plan.voltsPerCount[j]);
+    const Digits seconds = DigitsToResolve(1.0 / rate);
+    // About ten characters a cell, its tab or line end included.
+    out.reserve(static_cast<std::size_t>(scans.scanCount + 1) * (entries + 1) * 10);
+
+    AppendHeader(out, plan, entries);
+    for (std::int32_t scan = 0; scan < scans.scanCount; ++scan) {
+        AppendNumber(out, scan / rate, seconds);
+        for (int j = 0; j < entries; ++j) {
+            out += L'\t';
+            AppendNumber(out, scans.At(scan, j) * static_cast<double>(plan.voltsPerCount[j]), volts[j]);
+        }
+        out += L"\r\n";
+    }
+    return out;
+}

@@ -1,0 +1,123 @@
+// "Copy data" as a user chooses it from the plot's menu, pasted back from
+// the clipboard. The simulated module grants exactly 256,000 Sa/s: a half
+// buffer holds 25,600 scans and exactly 100 periods of a 1 kHz sine, so
+// every picture begins at the sine's phase 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cwchar>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "res/resource.h"
+#include "running_program.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = 256000.0;
+constexpr int kScansPerHalf = 25600;
+constexpr double kCountAt2V = 2.0 / 32768;
+constexpr int kRange2V = 1;  // the range list's entry
+
+std::vector<std::wstring> Split(const std::wstring& text, const std::wstring& separator) {
+    std::vector<std::wstring> parts;
+    std::size_t at = 0;
+    for (std::size_t next; (next = text.find(separator, at)) != std::wstring::npos; at = next + separator.size()) {
+        parts.push_back(text.substr(at, next - at));
+    }
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+struct Copier : e2e::RunningProgram {
+    // CH0 and CH2 on the +-2 V range.
+    explicit Copier(const std::string& sim) : RunningProgram(sim) {
+        for (int id : {IDC_CH1, IDC_CH3}) Press(id);
+        ChooseRange(kRange2V);
+    }
+    POINT Centre() const {
+        RECT plot{};
+        GetClientRect(Control(IDC_PLOT), &plot);
+        return POINT{plot.right / 2, plot.bottom / 2};
+    }
+    // "Copy data" from the menu, and the text that it put on the clipboard.
+    std::wstring CopyData() {
+        EXPECT_TRUE(driver::ClearClipboard());
+        driver::RightClickPlot(dialog, Centre());
+        EXPECT_TRUE(driver::ChooseFromMenu(program, dialog, L"d")) << "no menu opened, or it stayed open";
+        std::optional<std::wstring> text;
+        EXPECT_TRUE(driver::WaitUntil([&] { return (text = driver::ClipboardText()).has_value(); }))
+            << "nothing on the clipboard";
+        return text.value_or(L"");
+    }
+};
+
+// Greyed before the first picture; then the text of the shown half
+// buffer: its header, a line a scan, the times a scan apart and the volts
+// of the simulated signals within a count.
+TEST(Clipboard, CopyDataPastesTheShownHalfBuffersScans) {
+    Copier app("ch0=sine,1000,1.5,0.2,0;ch2=dc,0,0,-0.6,0;rate=256000");
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_TRUE(driver::ClearClipboard());
+    driver::RightClickPlot(app.dialog, app.Centre());
+    ASSERT_TRUE(driver::TryGreyedMenuItem(app.program, app.dialog, L"d")) << "no menu opened, or it stayed open";
+    EXPECT_FALSE(driver::ClipboardText().has_value()) << "copied before any picture";
+
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+    const std::wstring text = app.CopyData();
+    std::vector<std::wstring> lines = Split(text, L"\r\n");
+    ASSERT_EQ(L"", lines.back()) << "every line ends in CR LF";
+    lines.pop_back();
+    ASSERT_EQ(static_cast<std::size_t>(kScansPerHalf + 1), lines.size());
+    EXPECT_EQ(L"t (s) at 256000 Sa/s\tCH0 (V, \u00B12 V)\tCH2 (V, \u00B12 V)", lines[0]);
+
+    int offTime = 0, offSine = 0, offLevel = 0, malformed = 0;
+    for (int s = 0; s < kScansPerHalf; ++s) {
+        const std::vector<std::wstring> cells = Split(lines[s + 1], L"\t");
+        if (cells.size() != 3) {
+            ++malformed;
+            continue;
+        }
+        const double t = std::wcstod(cells[0].c_str(), nullptr);
+        const double ch0 = std::wcstod(cells[1].c_str(), nullptr);
+        const double ch2 = std::wcstod(cells[2].c_str(), nullptr);
+        offTime += std::abs(t - s / kRate) >= 0.5 / kRate;
+        offSine += std::abs(ch0 - (0.2 + 1.5 * std::sin(2 * kPi * s / 256.0))) > 1.01 * kCountAt2V;
+        offLevel += std::abs(ch2 - -0.6) > 1.01 * kCountAt2V;
+    }
+    EXPECT_EQ(0, malformed);
+    EXPECT_EQ(0, offTime);
+    EXPECT_EQ(0, offSine);
+    EXPECT_EQ(0, offLevel);
+}
+
+// With noise every half buffer differs: a held picture copies the same
+// scans however many half buffers come after it, and once unheld the copy
+// is a newer half buffer's.
+TEST(Clipboard, CopyDataOfAHeldPictureIsWhatItShows) {
+    Copier app("ch0=sine,1000,1.5,0.2,0.05;ch2=dc,0,0,-0.6,0.05;rate=256000;report_every=1");
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+
+    driver::PostKey(app.Control(IDC_START), VK_PAUSE);
+    Sleep(200);
+    driver::WaitUntilPainted(app.dialog);
+    const std::wstring held = app.CopyData();
+    ASSERT_EQ(static_cast<std::size_t>(kScansPerHalf + 2), Split(held, L"\r\n").size());
+    const long long transfers = app.Reported("transfers");
+    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("transfers") >= transfers + 4; }));
+    EXPECT_TRUE(held == app.CopyData()) << "the held picture's scans changed";
+
+    driver::PostKey(app.Control(IDC_START), VK_PAUSE);
+    const long long unheld = app.Reported("transfers");
+    ASSERT_TRUE(driver::WaitUntil([&] { return app.Reported("transfers") >= unheld + 2; }));
+    driver::WaitUntilPainted(app.dialog);
+    EXPECT_FALSE(held == app.CopyData()) << "unheld, the copy stays the held picture's";
+}
+
+}  // namespace
