@@ -1,13 +1,15 @@
 # The numeric core's sources under SRC_DIR: every source of scaling, traces,
 # acquisition and plot except the Windows parts, whose names end in
-# _win.cpp. On x86-64 the column pass's AVX2 form is compiled for AVX2 alone
-# and chosen at run time on processors that have it; elsewhere it is left
+# _win.cpp. On x86-64 the AVX2 forms of the vector passes (NAME_avx2.cpp) are
+# compiled for AVX2 alone, and NAME.cpp, which chooses them at run time on
+# processors that have it, with OSVARO_AVX2_LANES; elsewhere they are left
 # out. Source properties hold for the directory that calls this.
 function(osvaro_core_sources src_dir out_var)
   file(GLOB sources CONFIGURE_DEPENDS
     ${src_dir}/scaling/*.cpp ${src_dir}/traces/*.cpp ${src_dir}/acquisition/*.cpp ${src_dir}/plot/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
-  set(avx2 ${src_dir}/traces/column_counts_avx2.cpp)
+  set(avx2 ${sources})
+  list(FILTER avx2 INCLUDE REGEX "_avx2\\.cpp$")
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     set(avx2_options -mavx2)
     if(WIN32)
@@ -17,7 +19,10 @@ function(osvaro_core_sources src_dir out_var)
       list(APPEND avx2_options -Wa,-muse-unaligned-vector-move)
     endif()
     set_source_files_properties(${avx2} PROPERTIES COMPILE_OPTIONS "${avx2_options}")
-    set_source_files_properties(${src_dir}/traces/column_counts.cpp PROPERTIES COMPILE_DEFINITIONS OSVARO_AVX2_LANES)
+    foreach(form ${avx2})
+      string(REGEX REPLACE "_avx2\\.cpp$" ".cpp" chooser ${form})
+      set_source_files_properties(${chooser} PROPERTIES COMPILE_DEFINITIONS OSVARO_AVX2_LANES)
+    endforeach()
   else()
     list(REMOVE_ITEM sources ${avx2})
   endif()

@@ -110,178 +110,31 @@ void MeasureTotals(const std::int16_t* data, std::int32_t count, int channelCoun
     }
 }
 
-// A sample at or above upper lies above the band, one at or below lower
-// below it.
-struct Band {
-    std::int16_t upper;
-    std::int16_t lower;
-};
-
-// The band around (maximum + minimum) / 2; false when the samples cannot
-// reach both of its sides.
-bool BandOf(const ChannelMeasurements& m, Band& band) {
+// The band around (maximum + minimum) / 2, in the entry's search; left
+// without one when the samples cannot reach both of its sides.
+bool Band(const ChannelMeasurements& m, EntryCrossings& search) {
     const std::int32_t twiceMid = m.maximum + m.minimum;
     const std::int32_t twiceHysteresis = 2 * CrossingHysteresis(m.PeakToPeak());
     // Rounded outwards, so the band is never narrower than asked for.
     const std::int32_t upper = (twiceMid + twiceHysteresis + 1) >> 1;
     const std::int32_t lower = (twiceMid - twiceHysteresis) >> 1;
     if (upper > m.maximum || lower < m.minimum) return false;
-    band = Band{static_cast<std::int16_t>(upper), static_cast<std::int16_t>(lower)};
+    search.banded = true;
+    search.upper = static_cast<std::int16_t>(upper);
+    search.lower = static_cast<std::int16_t>(lower);
     return true;
 }
 
-void Note(Crossings& crossings, std::int32_t scan) {
-    if (crossings.count == 0) crossings.first = scan;
-    crossings.last = scan;
-    ++crossings.count;
-}
-
-// Which side of the band an entry's signal was last seen on.
-enum class Side { Unknown, Below, Above };
-
-// The search for one entry. A row's samples above and below the band are
-// bits 2k of 48-bit masks, k the lane; the entry's lanes are `lanes`.
-struct EntrySearch {
-    Band band;
-    bool banded = false;
-    std::uint64_t lanes = 0;
-    Side side = Side::Unknown;
-};
-
-// Bits above position p.
-std::uint64_t After(int p) { return ~((std::uint64_t{2} << p) - 1); }
-
-// Goes from crossing to crossing through one row's marks of one entry; the
-// row's lane k is scan firstScan + laneScan[k].
-void FollowRow(EntrySearch& e, std::uint64_t above, std::uint64_t below, std::int32_t firstScan,
-               const std::int32_t* laneScan, ChannelMeasurements& m) {
-    above &= e.lanes;
-    below &= e.lanes;
-    if (e.side == Side::Unknown) {
-        const std::uint64_t marked = above | below;
-        if (!marked) return;
-        const int p = __builtin_ctzll(marked);
-        e.side = (above >> p) & 1 ? Side::Above : Side::Below;
-    }
-    for (;;) {
-        std::uint64_t& next = e.side == Side::Above ? below : above;
-        if (!next) return;
-        const int p = __builtin_ctzll(next);
-        const std::int32_t scan = firstScan + laneScan[p / 2];
-        if (e.side == Side::Above) {
-            Note(m.falling, scan);
-            e.side = Side::Below;
-        } else {
-            Note(m.rising, scan);
-            e.side = Side::Above;
-        }
-        above &= After(p);
-        below &= After(p);
-    }
-}
-
-void FollowSample(EntrySearch& e, std::int16_t v, std::int32_t scan, ChannelMeasurements& m) {
-    if (v >= e.band.upper) {
-        if (e.side == Side::Below) Note(m.rising, scan);
-        e.side = Side::Above;
-    } else if (v <= e.band.lower) {
-        if (e.side == Side::Above) Note(m.falling, scan);
-        e.side = Side::Below;
-    }
-}
-
-// A row's lanes at or beyond the band, as bits 2k of 48 bits.
-std::uint64_t Mask(__m128i a, __m128i b, __m128i c) {
-    const std::uint64_t m = static_cast<std::uint32_t>(_mm_movemask_epi8(a)) |
-                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(b))) << 16 |
-                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(c))) << 32;
-    return m & 0x555555555555ull;
-}
-
-// Per lane, the bounds that a sample must pass to lie beyond the band:
-// v > above means at or above upper, below > v at or below lower. An entry
-// without a band never passes them.
-struct LaneBounds {
-    __m128i above[kVectors];
-    __m128i below[kVectors];
-};
-
-LaneBounds BoundsOf(const EntrySearch* search, const int* laneEntry, bool onlyCrossing) {
-    std::int16_t above[kLanes];
-    std::int16_t below[kLanes];
-    for (int k = 0; k < kLanes; ++k) {
-        const EntrySearch& e = search[laneEntry[k]];
-        // upper lies above the minimum and lower below the maximum, so both
-        // bounds stay inside 16 bits.
-        const bool up = e.banded && !(onlyCrossing && e.side == Side::Above);
-        const bool down = e.banded && !(onlyCrossing && e.side == Side::Below);
-        above[k] = up ? static_cast<std::int16_t>(e.band.upper - 1) : INT16_MAX;
-        below[k] = down ? static_cast<std::int16_t>(e.band.lower + 1) : INT16_MIN;
-    }
-    LaneBounds bounds;
-    for (int v = 0; v < kVectors; ++v) {
-        bounds.above[v] = Load(above + 8 * v);
-        bounds.below[v] = Load(below + 8 * v);
-    }
-    return bounds;
-}
-
-// Whether any sample of the row passes the bounds.
-bool Passes(const std::int16_t* row, const LaneBounds& bounds) {
-    __m128i passed = _mm_setzero_si128();
-    for (int v = 0; v < kVectors; ++v) {
-        const __m128i x = Load(row + 8 * v);
-        passed = _mm_or_si128(passed, _mm_or_si128(_mm_cmpgt_epi16(x, bounds.above[v]),
-                                                   _mm_cmpgt_epi16(bounds.below[v], x)));
-    }
-    return _mm_movemask_epi8(passed) != 0;
-}
-
-// The crossings of every entry. Most rows only confirm the side each entry
-// is on, so a row is first looked at, vectorised, for a sample that would
-// cross: beyond the band on the side its entry is not known to be on. Only
-// such a row is marked against the whole band and followed entry by entry.
-void FindCrossings(const std::int16_t* data, std::int32_t count, int channelCount, ChannelMeasurements* out) {
-    EntrySearch search[kMaxChannels];
+// The crossings of every entry, once its extremes are known.
+void FindCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out) {
+    EntryCrossings search[kMaxChannels];
     bool any = false;
-    for (int j = 0; j < channelCount; ++j) {
-        search[j].banded = BandOf(out[j], search[j].band);
-        any = any || search[j].banded;
-    }
+    for (int j = 0; j < channelCount; ++j) any = Band(out[j], search[j]) || any;
     if (!any) return;
-    // Each lane's entry and scan within its row; divisions are dear.
-    int laneEntry[kLanes];
-    std::int32_t laneScan[kLanes];
-    for (int k = 0; k < kLanes; ++k) {
-        laneEntry[k] = k % channelCount;
-        laneScan[k] = k / channelCount;
-        search[laneEntry[k]].lanes |= std::uint64_t{1} << (2 * k);
-    }
-    const LaneBounds band = BoundsOf(search, laneEntry, false);
-    LaneBounds crossing = BoundsOf(search, laneEntry, true);
-
-    const std::int32_t rows = count / kLanes;
-    const std::int32_t scansPerRow = kLanes / channelCount;
-    for (std::int32_t row = 0; row < rows; ++row) {
-        const std::int16_t* p = data + static_cast<std::ptrdiff_t>(row) * kLanes;
-        if (!Passes(p, crossing)) continue;
-        __m128i above[kVectors];
-        __m128i below[kVectors];
-        for (int v = 0; v < kVectors; ++v) {
-            const __m128i x = Load(p + 8 * v);
-            above[v] = _mm_cmpgt_epi16(x, band.above[v]);
-            below[v] = _mm_cmpgt_epi16(band.below[v], x);
-        }
-        const std::uint64_t aboveMarks = Mask(above[0], above[1], above[2]);
-        const std::uint64_t belowMarks = Mask(below[0], below[1], below[2]);
-        for (int j = 0; j < channelCount; ++j) {
-            FollowRow(search[j], aboveMarks, belowMarks, row * scansPerRow, laneScan, out[j]);
-        }
-        crossing = BoundsOf(search, laneEntry, true);
-    }
-    for (std::int32_t i = rows * kLanes; i < count; ++i) {
-        const int j = i % channelCount;
-        if (search[j].banded) FollowSample(search[j], data[i], i / channelCount, out[j]);
+    FollowCrossings(scans, 0, scanCount, channelCount, search);
+    for (int j = 0; j < channelCount; ++j) {
+        out[j].rising = search[j].rising;
+        out[j].falling = search[j].falling;
     }
 }
 
@@ -312,5 +165,53 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
         return;
     }
     MeasureTotals(scans, scanCount * channelCount, channelCount, out);
-    FindCrossings(scans, scanCount * channelCount, channelCount, out);
+    FindCrossings(scans, scanCount, channelCount, out);
+}
+
+MeasurementsAlongColumns::MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount,
+                                                   int channelCount, const RawRange* extremes)
+    : scans(scans), scanCount(scanCount), channelCount(channelCount) {
+    if (channelCount <= 0 || channelCount > kMaxChannels) return;
+    for (int j = 0; j < channelCount; ++j) {
+        measured[j].samples = scanCount;
+        measured[j].minimum = extremes[j].lo;
+        measured[j].maximum = extremes[j].hi;
+        anyBand = Band(measured[j], search[j]) || anyBand;
+    }
+}
+
+void MeasurementsAlongColumns::Counted(const CountTotals& counted) {
+    if (counted.first != scans || counted.channels != channelCount || counted.scans > scanCount) return;
+    totals = counted;
+    if (!anyBand) return;
+    // Whole rows of the search's widest form, which leave it nothing to
+    // take one sample at a time until the end.
+    const std::int32_t step = CrossingRowScans(channelCount);
+    const std::int32_t to = searched + (counted.scans - searched) / step * step;
+    FollowCrossings(scans, searched, to, channelCount, search);
+    searched = to;
+}
+
+void MeasurementsAlongColumns::Finish(ChannelMeasurements* out) {
+    if (totals.first != scans || totals.scans <= 0) {
+        MeasureChannels(scans, scanCount, channelCount, out);
+        return;
+    }
+    for (int j = 0; j < channelCount; ++j) {
+        measured[j].sum = totals.sum[j];
+        measured[j].sumOfSquares = static_cast<std::uint64_t>(totals.sumSq[j]);
+    }
+    // The plan's columns may leave the last few scans out.
+    const std::int32_t count = scanCount * channelCount;
+    for (std::int32_t i = totals.scans * channelCount; i < count; ++i) {
+        const std::int16_t v = scans[i];
+        measured[i % channelCount].sum += v;
+        measured[i % channelCount].sumOfSquares += static_cast<std::uint64_t>(v * v);
+    }
+    if (anyBand) FollowCrossings(scans, searched, scanCount, channelCount, search);
+    for (int j = 0; j < channelCount; ++j) {
+        out[j] = measured[j];
+        out[j].rising = search[j].rising;
+        out[j].falling = search[j].falling;
+    }
 }

@@ -6,14 +6,10 @@
 
 #include <cstdint>
 
+#include "acquisition/crossing_search.h"
 #include "acquisition/sample_block.h"
-
-// Crossings of the mid level in one direction, as scan indices in the window.
-struct Crossings {
-    std::int32_t count = 0;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-};
+#include "scaling/range.h"
+#include "traces/column_counts.h"
 
 struct ChannelMeasurements {
     std::int32_t samples = 0;  // 0: nothing measured
@@ -47,3 +43,28 @@ std::int32_t CrossingHysteresis(std::int32_t peakToPeak);
 // list are left alone.
 void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                      ChannelMeasurements* out);
+
+// The same measurements taken along the traces' column pass in integers
+// (traces/channel_trace.h), which then reads the block only once: the sums
+// come from its totals, and the crossings, whose band the extremes give, are
+// searched close behind it, in the samples that it has just read. The
+// extremes are those of the raw-range pass (SampleBlock::UpdateRawRanges).
+class MeasurementsAlongColumns final : public CountsFollower {
+public:
+    MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
+                             const RawRange* extremes);
+    void Counted(const CountTotals& totals) override;
+    // After the pass: with the scans after its columns added, or, where it
+    // did not count these scans, from every scan anew.
+    void Finish(ChannelMeasurements* out);
+
+private:
+    const std::int16_t* scans;
+    std::int32_t scanCount;
+    int channelCount;
+    ChannelMeasurements measured[kMaxChannels];
+    EntryCrossings search[kMaxChannels];
+    bool anyBand = false;
+    std::int32_t searched = 0;  // the scans that the crossing search has followed
+    CountTotals totals;         // the latest
+};

@@ -28,22 +28,38 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
     return picture;
 }
 
-bool ProcessPicture(AppState& state) {
+namespace {
+
+// The picture's steps after the raw ranges; a follower reads behind the
+// traces' column pass.
+bool AxesAndTraces(AppState& state, CountsFollower* follower) {
     SampleBlock& block = state.block;
-    block.UpdateRawRanges();
 
     // Both axes, always, the time axis first; the traces then map every
     // point of this half buffer with the axes it produced.
     bool changed = state.xAxis.Update(state.plotRect, block.columns);
     changed |= state.yAxis.Autoscale(state.plotRect, block.channelCount, block.rawRange,
                                      block.voltsPerCount);
-    ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation);
+    ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation, follower);
     return changed;
 }
 
+}  // namespace
+
+bool ProcessPicture(AppState& state) {
+    state.block.UpdateRawRanges();
+    return AxesAndTraces(state, nullptr);
+}
+
 bool ProcessHalfBuffer(AppState& state) {
-    const bool changed = ProcessPicture(state);
-    const SampleBlock& block = state.block;
-    MeasureChannels(block.Shown(), block.scansPerHalf, block.channelCount, state.measurements);
+    // The measurements' extremes come from the raw-range pass, their sums
+    // from the traces' columns, and their crossings from a search close
+    // behind the column pass, while the caches still hold its samples.
+    SampleBlock& block = state.block;
+    RawRange extremes[kMaxChannels];
+    block.UpdateRawRanges(extremes);
+    MeasurementsAlongColumns measuring(block.Shown(), block.scansPerHalf, block.channelCount, extremes);
+    const bool changed = AxesAndTraces(state, &measuring);
+    measuring.Finish(state.measurements);
     return changed;
 }

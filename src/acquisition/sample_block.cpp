@@ -11,16 +11,20 @@ void Widen(std::int16_t& lo, std::int16_t& hi, std::int16_t v) {
 
 }  // namespace
 
-void SampleBlock::UpdateRawRanges() {
+void SampleBlock::UpdateRawRanges(RawRange* extremes) {
     if (channelCount == 0) return;
 
     // The smallest and largest sample do not depend on the order of the
     // walk, so it goes in lanes of 24 samples that the compiler vectorises.
     // 24 is a multiple of every channel count, so lane k always holds list
-    // entry k % channelCount. The lanes start at 0: the ranges include 0.
+    // entry k % channelCount.
     constexpr int kLanes = 24;
-    std::int16_t lo[kLanes] = {};
-    std::int16_t hi[kLanes] = {};
+    std::int16_t lo[kLanes];
+    std::int16_t hi[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
+        lo[k] = 32767;
+        hi[k] = -32768;
+    }
     const std::int16_t* shown = Shown();
     const std::int32_t count = scansPerHalf * channelCount;
     std::int32_t i = 0;
@@ -29,6 +33,10 @@ void SampleBlock::UpdateRawRanges() {
     }
     for (int k = 0; i < count; ++i, ++k) Widen(lo[k], hi[k], shown[i]);
 
+    // The ranges include 0.
     for (int j = 0; j < channelCount; ++j) rawRange[j].Set(0, 0);
     for (int k = 0; k < kLanes; ++k) rawRange[k % channelCount].Extend(lo[k], hi[k]);
+    if (!extremes) return;
+    for (int j = 0; j < channelCount; ++j) extremes[j] = RawRange{32767, -32768};
+    for (int k = 0; k < kLanes; ++k) extremes[k % channelCount].Extend(lo[k], hi[k]);
 }

@@ -47,6 +47,7 @@ struct SampleBlock {
     }
 
     // Each list entry's smallest and largest raw sample of the shown scans,
-    // starting from (0, 0).
-    void UpdateRawRanges();
+    // starting from (0, 0); given extremes, also those samples themselves
+    // there, without 0.
+    void UpdateRawRanges(RawRange* extremes = nullptr);
 };

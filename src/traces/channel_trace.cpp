@@ -268,6 +268,18 @@ bool InterleavedCounts(const ChannelTrace* traces, int count, std::int32_t decim
     return true;
 }
 
+void AddToTotals(CountTotals& totals, const ColumnCounts& column, std::int32_t rows) {
+    for (int c = 0; c < kMaxInterleaved; ++c) {
+        totals.sum[c] += column.sum[c];
+        totals.sumSq[c] += column.sumSq[c];
+    }
+    totals.scans += rows;
+}
+
+// The follower reads some 16 KiB behind the pass, which the first-level
+// cache still holds.
+constexpr std::int32_t kCountsPerFollow = 8192;
+
 }  // namespace
 
 void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
@@ -285,7 +297,8 @@ bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t deci
     return InterleavedCounts(traces, count, decimation, counts);
 }
 
-void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation) {
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
+                   CountsFollower* follower) {
     SampleCounts counts[kMaxInterleaved];
     if (!InterleavedCounts(traces, count, decimation, counts)) {
         for (int i = 0; i < count; ++i) traces[i].Compute(planColumns, decimation);
@@ -307,9 +320,21 @@ void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, st
     // channels are scaled and mapped together, one to a lane.
     const std::int16_t* scans = counts[0].first;
     const std::int32_t columnElements = decimation * count;
+    CountTotals totals;
+    totals.first = scans;
+    totals.channels = count;
+    std::int32_t unfollowed = 0;
     ColumnCounts column;
     for (std::int32_t s = 0; s < planColumns; ++s, scans += columnElements) {
         CountColumn(scans, count, decimation, column);
+        if (follower) {
+            AddToTotals(totals, column, decimation);
+            unfollowed += columnElements;
+            if (unfollowed >= kCountsPerFollow) {
+                follower->Counted(totals);
+                unfollowed = 0;
+            }
+        }
         const ShownLanes volts = Shown(FromCounts(column, scale), decimation);
         const ShownLanes rows = Rows(volts, *traces[0].yAxis);
         const float x = ColumnX(traces[0], s);
@@ -317,6 +342,7 @@ void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, st
             if (prepared[i]) StorePoints(traces[i], s, x, volts, rows, i, decimation);
         }
     }
+    if (follower) follower->Counted(totals);
 }
 
 void ChannelTrace::FreePoints() {

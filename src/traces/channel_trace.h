@@ -10,6 +10,7 @@
 #include "traces/point_f.h"
 
 class SampleSource;
+class CountsFollower;
 
 // A column's mean and extremes in volts, as the readout shows them.
 struct ColumnVolts {
@@ -49,8 +50,10 @@ struct ChannelTrace {
 // traces read the channels of one block of counts in list order, it takes
 // every channel's columns in one pass over the block and sums the counts as
 // integers; otherwise, and whenever that could differ from the floats, it
-// calls Compute on each.
-void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation);
+// calls Compute on each. The one pass tells a follower of its totals as it
+// goes; the floats tell it nothing.
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
+                   CountsFollower* follower = nullptr);
 
 // Whether ComputeTraces takes the one pass in integers for these traces.
 bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t decimation);

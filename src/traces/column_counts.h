@@ -17,6 +17,27 @@ struct ColumnCounts {
     alignas(16) std::int64_t sumSq[kMaxInterleaved];
 };
 
+// Every channel's sums of counts and of squares over the columns that a
+// pass has counted so far, and the scans that they cover: `scans` rows of
+// `channels` interleaved channels from `first`.
+struct CountTotals {
+    const std::int16_t* first = nullptr;
+    int channels = 0;
+    std::int32_t scans = 0;
+    std::int64_t sum[kMaxInterleaved] = {};
+    std::int64_t sumSq[kMaxInterleaved] = {};
+};
+
+// Reads the counts once more close behind a column pass, while the caches
+// still hold them: told of the totals every few columns, and at the end.
+class CountsFollower {
+public:
+    virtual void Counted(const CountTotals& totals) = 0;
+
+protected:
+    ~CountsFollower() = default;
+};
+
 // How a column pass reads the counts: in the widest vector registers that
 // the processor has, as the processing does, or in a narrower form, so that
 // tests can check each form on any processor.
