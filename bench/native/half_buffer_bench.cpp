@@ -3,7 +3,9 @@
 // plan (1,792 scans, decimation 1), each measured side by side with one
 // vectorised read pass over a sample block of the same size that is not in
 // the caches: as fast as the memory gives such a block up; and the worst
-// case again with the trigger on, beside it with the trigger off. Prints
+// case again with the trigger on, beside it with the trigger off; and the
+// steps after the transfer with the measurements beside the picture's steps
+// alone, with the measurements' search for crossings on its own. Prints
 // each, its ratio to the read pass, its share of the time that such a half
 // buffer lasts, and the allocations per half buffer in the steady state. The
 // processing itself finds its samples in the caches, where the device
@@ -272,6 +274,20 @@ void MeasurementPass(benchmark::State& bench) {
     }
 }
 
+// The measurements' second pass alone, the search for the crossings, over
+// the whole half buffer at once; the processing takes it in steps behind
+// the traces' columns.
+void CrossingPass(benchmark::State& bench) {
+    SampleBlock& b = Shared().state->block;
+    ChannelMeasurements m[kMaxChannels];
+    MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, m);
+    for (auto _ : bench) {
+        MeasureCrossings(b.Shown(), b.scansPerHalf, b.channelCount, m);
+        benchmark::DoNotOptimize(m);
+        benchmark::ClobberMemory();
+    }
+}
+
 void PublishingWith(benchmark::State& bench, void (*publish)(AppState&)) {
     AppState& state = *Shared().state;
     // With the points of a half buffer, whichever benchmark ran before.
@@ -336,6 +352,7 @@ BENCHMARK(WithMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(MeasurementPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(CrossingPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(PublishingWithScans)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TracesInIntegers)->Unit(benchmark::kMicrosecond)->Repetitions(5);
@@ -377,6 +394,18 @@ int main(int argc, char** argv) {
     if (with != m.end() && without != m.end()) {
         std::printf("processing at 2 MS/s with measurements %.1f us, without %.1f us: they add %.1f %%\n",
                     with->second, without->second, 100.0 * (with->second / without->second - 1.0));
+        std::printf("table: processing at 2 MS/s with measurements | %.1f us | without %.1f us | %.2f | %.2f %%\n",
+                    with->second, without->second, with->second / without->second,
+                    100.0 * with->second / HalfBufferMicroseconds(Shared()));
+    }
+    // The crossings' own pass, which is most of what the measurements add.
+    const auto crossings = m.find("CrossingPass");
+    const auto measurements = m.find("MeasurementPass");
+    if (crossings != m.end() && measurements != m.end() && without != m.end()) {
+        std::printf("crossing search at 2 MS/s %.1f us, the whole measurement pass %.1f us, processing without "
+                    "measurements %.1f us: the search alone %.1f %% of it\n",
+                    crossings->second, measurements->second, without->second,
+                    100.0 * crossings->second / without->second);
     }
     // What handing each picture's scans to painting costs the processing.
     const auto handOver = [&m](const char* name, const char* without, const char* figure) {

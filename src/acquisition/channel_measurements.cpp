@@ -125,19 +125,6 @@ bool Band(const ChannelMeasurements& m, EntryCrossings& search) {
     return true;
 }
 
-// The crossings of every entry, once its extremes are known.
-void FindCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out) {
-    EntryCrossings search[kMaxChannels];
-    bool any = false;
-    for (int j = 0; j < channelCount; ++j) any = Band(out[j], search[j]) || any;
-    if (!any) return;
-    FollowCrossings(scans, 0, scanCount, channelCount, search);
-    for (int j = 0; j < channelCount; ++j) {
-        out[j].rising = search[j].rising;
-        out[j].falling = search[j].falling;
-    }
-}
-
 }  // namespace
 
 double ChannelMeasurements::Rms() const {
@@ -157,6 +144,18 @@ double ChannelMeasurements::PeriodScans() const {
 
 std::int32_t CrossingHysteresis(std::int32_t peakToPeak) { return std::max(peakToPeak / 10, 1); }
 
+void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out) {
+    EntryCrossings search[kMaxChannels];
+    bool any = false;
+    for (int j = 0; j < channelCount; ++j) any = Band(out[j], search[j]) || any;
+    if (!any) return;
+    FollowCrossings(scans, 0, scanCount, channelCount, search);
+    for (int j = 0; j < channelCount; ++j) {
+        out[j].rising = search[j].rising;
+        out[j].falling = search[j].falling;
+    }
+}
+
 void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                      ChannelMeasurements* out) {
     if (channelCount <= 0 || channelCount > kMaxChannels) return;
@@ -165,7 +164,7 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
         return;
     }
     MeasureTotals(scans, scanCount * channelCount, channelCount, out);
-    FindCrossings(scans, scanCount, channelCount, out);
+    MeasureCrossings(scans, scanCount, channelCount, out);
 }
 
 MeasurementsAlongColumns::MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount,

@@ -43,6 +43,9 @@ std::int32_t CrossingHysteresis(std::int32_t peakToPeak);
 // list are left alone.
 void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                      ChannelMeasurements* out);
+// MeasureChannels' second pass alone: the crossings of every entry whose
+// extremes out holds already.
+void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out);
 
 // The same measurements taken along the traces' column pass in integers
 // (traces/channel_trace.h), which then reads the block only once: the sums

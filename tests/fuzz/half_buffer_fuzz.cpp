@@ -3,7 +3,8 @@
 // uses, with whatever the input says for the settings, the granted rate,
 // the plot control and the samples. Besides the sanitizers' own findings it
 // checks what a paint relies on: every point finite and inside the data
-// area, the band inside the envelope, and the axes' ticks on the data area.
+// area, the band inside the envelope, and the axes' ticks on the data area;
+// and that the measurements are those of every shown scan.
 //
 // Input, little-endian:
 //   bytes 0-3    channel mask (any bits)
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "acquisition/app_state.h"
+#include "acquisition/channel_measurements.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
@@ -157,6 +159,29 @@ void CheckTicks(const PlotFrame& frame, const AppState& state, const PlotLayout&
     }
 }
 
+// The measurements published, taken along the traces' columns where those
+// are counted in integers, as those of every shown scan.
+void CheckMeasurements(const PlotFrame& frame, const AppState& state) {
+    const SampleBlock& b = state.block;
+    ChannelMeasurements want[kMaxChannels];
+    MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, want);
+    for (int j = 0; j < b.channelCount; ++j) {
+        const ChannelMeasurements& got = frame.measurements[j];
+        const bool same = got.samples == want[j].samples && got.minimum == want[j].minimum &&
+                          got.maximum == want[j].maximum && got.sum == want[j].sum &&
+                          got.sumOfSquares == want[j].sumOfSquares;
+        const Crossings* wantCrossings[] = {&want[j].rising, &want[j].falling};
+        const Crossings* gotCrossings[] = {&got.rising, &got.falling};
+        bool sameCrossings = true;
+        for (int d = 0; d < 2; ++d) {
+            sameCrossings = sameCrossings && gotCrossings[d]->count == wantCrossings[d]->count &&
+                            gotCrossings[d]->first == wantCrossings[d]->first &&
+                            gotCrossings[d]->last == wantCrossings[d]->last;
+        }
+        if (!same || !sameCrossings) Fail("measurements differ from those of the shown scans", j);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -197,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TakeFrame(state->exchange, frame);
         CheckFrame(frame, *state);
         CheckTicks(frame, *state, layout);
+        CheckMeasurements(frame, *state);
     }
 
     CloseGate(state->exchange);

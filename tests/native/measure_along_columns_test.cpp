@@ -1,0 +1,304 @@
+// The measurements that the processing takes along the traces' column pass
+// against MeasureChannels over the same shown scans, bit for bit; and the
+// crossing search, in each of its forms and in steps, against the band's
+// rule written out here one sample at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "acquisition/app_state.h"
+#include "acquisition/channel_measurements.h"
+#include "acquisition/crossing_search.h"
+#include "acquisition/frame_exchange.h"
+#include "acquisition/half_buffer.h"
+#include "acquisition/plan.h"
+#include "acquisition/preparation.h"
+#include "acquisition/trigger_settings.h"
+#include "acquisition/triggered_window.h"
+#include "traces/channel_trace.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Random {
+    std::uint32_t state;
+    std::uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    std::int16_t Count() { return static_cast<std::int16_t>(Next() >> 16); }
+};
+
+std::int16_t Clamp(double v) { return static_cast<std::int16_t>(std::fmax(-32768.0, std::fmin(32767.0, std::round(v)))); }
+
+// A signal of the run's scan and the list entry.
+using Signal = std::function<std::int16_t(std::int64_t scan, int entry, Random&)>;
+
+void ExpectSame(const Crossings& want, const Crossings& got, const char* what) {
+    EXPECT_EQ(want.count, got.count) << what;
+    EXPECT_EQ(want.first, got.first) << what;
+    EXPECT_EQ(want.last, got.last) << what;
+}
+
+void ExpectSame(const ChannelMeasurements& want, const ChannelMeasurements& got) {
+    EXPECT_EQ(want.samples, got.samples);
+    EXPECT_EQ(want.minimum, got.minimum);
+    EXPECT_EQ(want.maximum, got.maximum);
+    EXPECT_EQ(want.sum, got.sum);
+    EXPECT_EQ(want.sumOfSquares, got.sumOfSquares);
+    ExpectSame(want.rising, got.rising, "rising");
+    ExpectSame(want.falling, got.falling, "falling");
+}
+
+// One acquisition whose half buffers come from a signal, through the whole
+// notification, with the trigger as given.
+struct SignalRun {
+    SignalRun(double rate, std::uint32_t mask, std::uint16_t rangeCode, const TriggerSettings& trigger) {
+        state->xAxis.map = &xMap;
+        state->yAxis.map = &yMap;
+        state->plotRect = PixelRect{44, 8, 1078, 276};
+        state->channelMask = mask;
+        state->rangeCode = rangeCode;
+        state->block.actualRate = rate;
+        BuildChannelList(*state);
+        std::int32_t readCount = 0;
+        EXPECT_TRUE(PrepareAcquisition(*state, readCount));
+        WriteTriggerSettings(state->trigger, trigger);
+        OpenGate(state->exchange);
+        scan = 0;
+    }
+    ~SignalRun() {
+        CloseGate(state->exchange);
+        ReleaseAcquisition(*state);
+    }
+
+    bool Deliver(const Signal& signal) {
+        current = signal;
+        delivering = state.get();
+        bool whole = false;
+        return HandleHalfBuffer(*state, Fill, whole);
+    }
+    // The same steps, with the measurements of MeasureChannels over the
+    // shown scans, which the end of the trigger's pass moves, in want.
+    void DeliverBeside(const Signal& signal, ChannelMeasurements* want) {
+        current = signal;
+        delivering = state.get();
+        const TriggerPass trigger = BeginTriggerPass(*state);
+        ASSERT_EQ(0, Fill(0, state->block.Incoming()));
+        const bool picture = ChooseShownScans(*state, trigger);
+        ASSERT_TRUE(picture);
+        ProcessHalfBuffer(*state);
+        PublishFrame(*state);
+        const SampleBlock& b = state->block;
+        if (b.firstRow != 0 && b.firstRow != b.scansPerHalf) ++windowsInBetween;
+        MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, want);
+        EndTriggerPass(*state, trigger, picture);
+    }
+    int windowsInBetween = 0;
+    static I16 DASK_CALL Fill(U16, I16* buffer) {
+        const SampleBlock& b = delivering->block;
+        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
+            for (int j = 0; j < b.channelCount; ++j) buffer[s * b.channelCount + j] = current(scan + s, j, random);
+        }
+        scan += b.scansPerHalf;
+        return 0;
+    }
+
+    static inline Signal current;
+    static inline const AppState* delivering = nullptr;
+    static inline std::int64_t scan = 0;
+    static inline Random random{7};
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    LinearMap xMap{1.0f, 0.0f};
+    LinearMap yMap{1.0f, 0.0f};
+};
+
+// Every plan kind: one sample a column (20,000 Sa/s), 64 (2 MS/s), and
+// decimations whose columns leave the last scans out (3,328 scans in 1,109
+// columns of 3; 7,936 in 1,133 of 7); every channel count; both ranges;
+// signals that cross often, seldom, never, clip at both limits, or have
+// their extremes in the scans after the columns; with and without the
+// trigger, which shows scans from anywhere in two half buffers.
+TEST(MeasureAlongColumnsTest, PublishedAsMeasureChannelsOfTheShownScans) {
+    struct Plan {
+        double rate;
+        std::uint32_t mask;
+        std::uint16_t rangeCode;
+    };
+    const Plan plans[] = {{2e4, 0b1111, kRangeBipolar10V}, {2e6, 0b1111, kRangeBipolar2V},
+                          {33280, 0b0111, kRangeBipolar10V}, {79360, 0b1010, kRangeBipolar2V},
+                          {2e6, 0b0100, kRangeBipolar10V},   {2e4, 0b1011, kRangeBipolar2V}};
+    struct Shape {
+        const char* desc;
+        Signal signal;
+    };
+    const Shape shapes[] = {
+        {"noisy sines of several periods",
+         [](std::int64_t s, int j, Random& r) {
+             return Clamp(9000 * std::sin(2 * kPi * s / (37.0 + 400 * j)) + 300 * j + (r.Next() >> 24) - 128.0);
+         }},
+        {"random counts", [](std::int64_t, int, Random& r) { return r.Count(); }},
+        {"squares clipped at both limits",
+         [](std::int64_t s, int j, Random&) {
+             return (s / (5 + 13 * j)) % 2 ? std::int16_t{32767} : std::int16_t{-32768};
+         }},
+        {"constant, without a band", [](std::int64_t, int j, Random&) { return static_cast<std::int16_t>(50 * j - 70); }},
+        {"quiet, with its extremes in the run's last scans of each half buffer",
+         [](std::int64_t s, int j, Random& r) {
+             // The last scans of the 7,936 and 3,328 scan plans.
+             if (s % 7936 == 7935 || s % 3328 == 3327) return static_cast<std::int16_t>(20000 + j);
+             if (s % 7936 == 7933) return static_cast<std::int16_t>(-20000 - j);
+             return static_cast<std::int16_t>((r.Next() >> 28) - 8);
+         }},
+    };
+    const TriggerSettings off;
+    int windowsInBetween = 0;
+    // The first entry's channel rising through 0 V, Auto: a crossing picks
+    // the window, none shows the newest half buffer.
+    for (const Plan& plan : plans) {
+        for (const bool triggered : {false, true}) {
+            for (const Shape& shape : shapes) {
+                SCOPED_TRACE(testing::Message() << plan.rate << " Sa/s, mask " << plan.mask << ", range code "
+                                                << plan.rangeCode << (triggered ? ", triggered, " : ", ")
+                                                << shape.desc);
+                int source = 0;
+                while (!(plan.mask >> source & 1)) ++source;
+                SignalRun run(plan.rate, plan.mask, plan.rangeCode,
+                        triggered ? TriggerSettings{source, TriggerEdge::Rising, TriggerMode::Auto, 0} : off);
+                AppState& st = *run.state;
+                const SampleBlock& b = st.block;
+                ASSERT_TRUE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
+                for (int half = 0; half < 3; ++half) {
+                    ChannelMeasurements want[kMaxChannels];
+                    run.DeliverBeside(shape.signal, want);
+                    PlotFrame frame;
+                    TakeFrame(st.exchange, frame);
+                    for (int j = 0; j < b.channelCount; ++j) {
+                        SCOPED_TRACE(testing::Message() << "half buffer " << half << ", entry " << j);
+                        ExpectSame(want[j], frame.measurements[j]);
+                    }
+                }
+                windowsInBetween += run.windowsInBetween;
+            }
+        }
+    }
+    EXPECT_GT(windowsInBetween, 20);
+}
+
+// The measurements along the columns take their extremes from the
+// raw-range pass and their sums from the columns, where those are counted.
+TEST(MeasureAlongColumnsTest, TakenFromTheColumnPass) {
+    SignalRun run(2e6, 0b1001, kRangeBipolar2V, TriggerSettings{});
+    AppState& st = *run.state;
+    const SampleBlock& b = st.block;
+    ASSERT_TRUE(run.Deliver([](std::int64_t s, int j, Random&) {
+        return static_cast<std::int16_t>((s % 1000) * (j + 1) - 700);
+    }));
+    // Extremes that are not the samples': only the route along the columns
+    // reports them.
+    const RawRange extremes[kMaxChannels] = {{-1000, 1000}, {-2000, 2000}};
+    MeasurementsAlongColumns along(b.Shown(), b.scansPerHalf, b.channelCount, extremes);
+    ComputeTraces(st.traces, b.channelCount, b.columns, b.decimation, &along);
+    ChannelMeasurements got[kMaxChannels];
+    along.Finish(got);
+    for (int j = 0; j < b.channelCount; ++j) {
+        EXPECT_EQ(extremes[j].lo, got[j].minimum);
+        EXPECT_EQ(extremes[j].hi, got[j].maximum);
+        EXPECT_EQ(st.measurements[j].sum, got[j].sum);
+        EXPECT_EQ(st.measurements[j].sumOfSquares, got[j].sumOfSquares);
+    }
+}
+
+// Where the traces are computed in floats, the measurements are still those
+// of every shown scan.
+TEST(MeasureAlongColumnsTest, FloatTracesMeasureEveryScan) {
+    SignalRun run(2e6, 0b0011, kRangeBipolar10V, TriggerSettings{});
+    AppState& st = *run.state;
+    SampleBlock& b = st.block;
+    for (float& v : b.voltsPerCount) v = 0.3f;
+    ASSERT_FALSE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
+    ASSERT_TRUE(run.Deliver([](std::int64_t s, int j, Random&) {
+        return static_cast<std::int16_t>((s % (300 + j)) * 10 - 1500);
+    }));
+    ChannelMeasurements want[kMaxChannels];
+    MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, want);
+    for (int j = 0; j < b.channelCount; ++j) ExpectSame(want[j], st.measurements[j]);
+    EXPECT_GT(want[0].rising.count, 100);
+}
+
+// The band's rule, one sample at a time.
+void FollowOneSample(EntryCrossings& e, std::int16_t v, std::int32_t scan) {
+    if (!e.banded) return;
+    const auto note = [scan](Crossings& c) {
+        if (c.count++ == 0) c.first = scan;
+        c.last = scan;
+    };
+    if (v >= e.upper) {
+        if (e.side == BandSide::Below) note(e.rising);
+        e.side = BandSide::Above;
+    } else if (v <= e.lower) {
+        if (e.side == BandSide::Above) note(e.falling);
+        e.side = BandSide::Below;
+    }
+}
+
+// Every form, in one step and in steps of whole widest rows (the last one
+// ragged), for every channel count; the entries' bands are narrow and wide,
+// at the limits, or absent, and the signals jump across them in runs, so
+// that rows carry no crossing, one, or several of several entries.
+TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
+    Random random{424242};
+    for (int channels = 1; channels <= 4; ++channels) {
+        const std::int32_t scans = 5000 + 17 * channels;
+        std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
+        std::int16_t level[4] = {};
+        for (std::int32_t s = 0; s < scans; ++s) {
+            for (int j = 0; j < channels; ++j) {
+                // A new level now and then, held for a random run.
+                if (random.Next() % (3 + 40 * j) == 0) level[j] = random.Count();
+                data[static_cast<std::size_t>(s) * channels + j] = level[j];
+            }
+        }
+        EntryCrossings bands[4];
+        const std::int16_t uppers[4] = {100, 32767, 20000, 0};
+        const std::int16_t lowers[4] = {-100, -32768, 19998, 0};
+        for (int j = 0; j < channels; ++j) {
+            bands[j].banded = j != 3;
+            bands[j].upper = uppers[j];
+            bands[j].lower = lowers[j];
+        }
+        EntryCrossings want[4];
+        for (int j = 0; j < channels; ++j) want[j] = bands[j];
+        for (std::int32_t i = 0; i < scans * channels; ++i) {
+            FollowOneSample(want[i % channels], data[i], i / channels);
+        }
+        EXPECT_GT(want[0].rising.count + want[0].falling.count, 50);
+
+        for (const CrossingForm form : {CrossingForm::Widest, CrossingForm::Sse2, CrossingForm::OneByOne}) {
+            for (const std::int32_t step : {scans, 7 * CrossingRowScans(channels), CrossingRowScans(channels)}) {
+                SCOPED_TRACE(testing::Message() << channels << " channels, form " << static_cast<int>(form)
+                                                << ", steps of " << step << " scans");
+                EntryCrossings got[4];
+                for (int j = 0; j < channels; ++j) got[j] = bands[j];
+                for (std::int32_t from = 0; from < scans; from += step) {
+                    FollowCrossings(data.data(), from, std::min(scans, from + step), channels, got, form);
+                }
+                for (int j = 0; j < channels; ++j) {
+                    ExpectSame(want[j].rising, got[j].rising, "rising");
+                    ExpectSame(want[j].falling, got[j].falling, "falling");
+                    EXPECT_EQ(want[j].side, got[j].side);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
