@@ -348,8 +348,10 @@ BENCHMARK(UntriggeredSearchProcessing)->Unit(benchmark::kMicrosecond)->Repetitio
 BENCHMARK(PlainReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(TwentyKilosampleReadPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(WithMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+// More repetitions for the measurements' cost, a difference of two figures
+// that a loaded machine's moments would otherwise swing.
+BENCHMARK(WithMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(15);
+BENCHMARK(WithoutMeasurements)->Unit(benchmark::kMicrosecond)->Repetitions(15);
 BENCHMARK(RawRangePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(MeasurementPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(CrossingPass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
