@@ -48,10 +48,11 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
 void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out);
 
 // The same measurements taken along the traces' column pass in integers
-// (traces/channel_trace.h), which then reads the block only once: the sums
-// come from its totals, and the crossings, whose band the extremes give, are
-// searched close behind it, in the samples that it has just read. The
-// extremes are those of the raw-range pass (SampleBlock::UpdateRawRanges).
+// (traces/channel_trace.h). The extremes are those of the raw-range pass
+// (SampleBlock::UpdateRawRanges), which give the crossings' band before the
+// column pass; the sums come from the pass's totals; and the crossings are
+// searched close behind the pass, in the samples that it has just read,
+// while the caches still hold them.
 class MeasurementsAlongColumns final : public CountsFollower {
 public:
     MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount,

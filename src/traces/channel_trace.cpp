@@ -276,8 +276,8 @@ void AddToTotals(CountTotals& totals, const ColumnCounts& column, std::int32_t r
     totals.scans += rows;
 }
 
-// The follower reads some 16 KiB behind the pass, which the first-level
-// cache still holds.
+// The follower reads some 16 KiB behind the pass, which the caches still
+// hold.
 constexpr std::int32_t kCountsPerFollow = 8192;
 
 }  // namespace
