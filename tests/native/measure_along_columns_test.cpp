@@ -80,14 +80,9 @@ struct SignalRun {
         ReleaseAcquisition(*state);
     }
 
-    bool Deliver(const Signal& signal) {
-        current = signal;
-        delivering = state.get();
-        bool whole = false;
-        return HandleHalfBuffer(*state, Fill, whole);
-    }
-    // The same steps, with the measurements of MeasureChannels over the
-    // shown scans, which the end of the trigger's pass moves, in want.
+    // The steps of a notification, with the measurements of MeasureChannels
+    // over the shown scans in want: the end of the trigger's pass moves
+    // them, and handing them over with the frame takes them from the block.
     void DeliverBeside(const Signal& signal, ChannelMeasurements* want) {
         current = signal;
         delivering = state.get();
@@ -199,9 +194,10 @@ TEST(MeasureAlongColumnsTest, TakenFromTheColumnPass) {
     SignalRun run(2e6, 0b1001, kRangeBipolar2V, TriggerSettings{});
     AppState& st = *run.state;
     const SampleBlock& b = st.block;
-    ASSERT_TRUE(run.Deliver([](std::int64_t s, int j, Random&) {
-        return static_cast<std::int16_t>((s % 1000) * (j + 1) - 700);
-    }));
+    ChannelMeasurements measured[kMaxChannels];
+    run.DeliverBeside(
+        [](std::int64_t s, int j, Random&) { return static_cast<std::int16_t>((s % 1000) * (j + 1) - 700); },
+        measured);
     // Extremes that are not the samples': only the route along the columns
     // reports them.
     const RawRange extremes[kMaxChannels] = {{-1000, 1000}, {-2000, 2000}};
@@ -212,8 +208,8 @@ TEST(MeasureAlongColumnsTest, TakenFromTheColumnPass) {
     for (int j = 0; j < b.channelCount; ++j) {
         EXPECT_EQ(extremes[j].lo, got[j].minimum);
         EXPECT_EQ(extremes[j].hi, got[j].maximum);
-        EXPECT_EQ(st.measurements[j].sum, got[j].sum);
-        EXPECT_EQ(st.measurements[j].sumOfSquares, got[j].sumOfSquares);
+        EXPECT_EQ(measured[j].sum, got[j].sum);
+        EXPECT_EQ(measured[j].sumOfSquares, got[j].sumOfSquares);
     }
 }
 
@@ -225,11 +221,10 @@ TEST(MeasureAlongColumnsTest, FloatTracesMeasureEveryScan) {
     SampleBlock& b = st.block;
     for (float& v : b.voltsPerCount) v = 0.3f;
     ASSERT_FALSE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
-    ASSERT_TRUE(run.Deliver([](std::int64_t s, int j, Random&) {
-        return static_cast<std::int16_t>((s % (300 + j)) * 10 - 1500);
-    }));
     ChannelMeasurements want[kMaxChannels];
-    MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, want);
+    run.DeliverBeside(
+        [](std::int64_t s, int j, Random&) { return static_cast<std::int16_t>((s % (300 + j)) * 10 - 1500); },
+        want);
     for (int j = 0; j < b.channelCount; ++j) ExpectSame(want[j], st.measurements[j]);
     EXPECT_GT(want[0].rising.count, 100);
 }
