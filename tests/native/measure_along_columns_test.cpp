@@ -37,7 +37,9 @@ struct Random {
     std::int16_t Count() { return static_cast<std::int16_t>(Next() >> 16); }
 };
 
-std::int16_t Clamp(double v) { return static_cast<std::int16_t>(std::fmax(-32768.0, std::fmin(32767.0, std::round(v)))); }
+std::int16_t Clamp(double v) {
+    return static_cast<std::int16_t>(std::fmax(-32768.0, std::fmin(32767.0, std::round(v))));
+}
 
 // A signal of the run's scan and the list entry.
 using Signal = std::function<std::int16_t(std::int64_t scan, int entry, Random&)>;
@@ -145,7 +147,8 @@ TEST(MeasureAlongColumnsTest, PublishedAsMeasureChannelsOfTheShownScans) {
          [](std::int64_t s, int j, Random&) {
              return (s / (5 + 13 * j)) % 2 ? std::int16_t{32767} : std::int16_t{-32768};
          }},
-        {"constant, without a band", [](std::int64_t, int j, Random&) { return static_cast<std::int16_t>(50 * j - 70); }},
+        {"constant, without a band",
+         [](std::int64_t, int j, Random&) { return static_cast<std::int16_t>(50 * j - 70); }},
         {"quiet, with its extremes in the run's last scans of each half buffer",
          [](std::int64_t s, int j, Random& r) {
              // The last scans of the 7,936 and 3,328 scan plans.
