@@ -162,9 +162,16 @@ void CheckTicks(const PlotFrame& frame, const AppState& state, const PlotLayout&
 // The measurements published, taken along the traces' columns where those
 // are counted in integers, as those of every shown scan.
 void CheckMeasurements(const PlotFrame& frame, const AppState& state) {
+    // The frame takes the shown scans with it where the block found a free
+    // buffer to go on in; otherwise the block keeps them.
     const SampleBlock& b = state.block;
+    const bool handedOver = !frame.scans.Empty();
+    const std::int16_t* shown = handedOver ? frame.scans.samples : b.Shown();
+    if (handedOver && (frame.scans.scanCount != b.scansPerHalf || frame.scans.channelCount != b.channelCount)) {
+        Fail("the frame's scans are not the half buffer's", frame.scans.scanCount, frame.scans.channelCount);
+    }
     ChannelMeasurements want[kMaxChannels];
-    MeasureChannels(b.Shown(), b.scansPerHalf, b.channelCount, want);
+    MeasureChannels(shown, b.scansPerHalf, b.channelCount, want);
     for (int j = 0; j < b.channelCount; ++j) {
         const ChannelMeasurements& got = frame.measurements[j];
         const bool same = got.samples == want[j].samples && got.minimum == want[j].minimum &&
