@@ -9,6 +9,7 @@
 #include "acquisition/trigger_settings.h"
 #include "plot/paint_plot.h"
 #include "ui/plot_clipboard.h"
+#include "ui/readout_tips.h"
 
 namespace {
 
@@ -195,6 +196,9 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint) {
     ScreenToClient(plot, &inPlot);
 
     HMENU menu = MakePlotMenu();
+    // The readout would stay beside the menu: the mouse that it follows
+    // now moves over the menu.
+    HideReadoutTips();
     // A menu whose owner is not in the foreground may stay open after a
     // click elsewhere.
     SetForegroundWindow(dialog);

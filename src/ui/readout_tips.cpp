@@ -182,6 +182,13 @@ void OnReadoutMouseLeave() {
     Hide(tips.cursor);
 }
 
+void HideReadoutTips() {
+    OnReadoutMouseLeave();
+    tips.boxUnderMouse = nullptr;
+    tips.lastBoxMouse = POINT{-1, -1};
+    Hide(tips.box);
+}
+
 void RefreshReadoutTips() {
     if (tips.cursor.shown) {
         // The mouse may have gone onto another control or window without a

@@ -17,6 +17,8 @@ void ForgetReadoutTips();
 // disabled, so the dialog hears the mouse over it.
 void OnReadoutMouseMove(POINT point);
 void OnReadoutMouseLeave();
+// As a menu opens over them: the tooltips go, until the mouse moves again.
+void HideReadoutTips();
 
 // After a paint: the tooltips shown follow the new picture.
 void RefreshReadoutTips();

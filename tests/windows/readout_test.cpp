@@ -156,6 +156,19 @@ TEST(Readout, FollowsTheMouseOverTheDataAreaAndReadsItsColumn) {
                     tip.find(L"\nCH2  ") < ch3);
     }
 
+    // It goes as the plot's menu opens under the mouse, and comes back as
+    // the mouse moves on after the menu.
+    const POINT onPlot = {area.left + 150, area.top + 40};
+    ASSERT_FALSE(hover.TooltipAt(onPlot, L"t = ", tip).empty());
+    POINT inPlot = onPlot;
+    MapWindowPoints(hover.running.dialog, driver::Control(hover.running.dialog, IDC_PLOT), &inPlot, 1);
+    driver::RightClickPlot(hover.running.dialog, inPlot);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(hover.running.program) > 0; })) << "no menu";
+    EXPECT_TRUE(hover.ReadoutGoes()) << "the readout stayed beside the menu";
+    driver::PostKey(hover.running.dialog, VK_ESCAPE);
+    ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(hover.running.program) == 0; }));
+    EXPECT_FALSE(hover.TooltipAt(POINT{onPlot.x + 40, onPlot.y}, L"t = ").empty());
+
     // It leaves with the mouse: over the margin, and over a button.
     EXPECT_TRUE(driver::MovePointer(hover.running.dialog, POINT{area.left - 20, area.top + 30}));
     EXPECT_TRUE(hover.ReadoutGoes());
