@@ -284,11 +284,21 @@ TEST(SimulatedLibrary, HalvesArriveAtTheirPaceMeasuredOverSeconds) {
     EXPECT_EQ(stopped, 0);
     card.Stop();
     std::lock_guard<std::mutex> lock(hold);
-    const auto elapsed = std::chrono::duration<double>(arrivals.back() - start).count();
+    ASSERT_GT(arrivals.size(), 10u);
     const double interval =
         std::chrono::duration<double>(arrivals.back() - arrivals.front()).count() / (arrivals.size() - 1);
     EXPECT_NEAR(interval, 0.025, 0.025 * 0.05);
-    EXPECT_NEAR(elapsed, arrivals.size() * 0.025, 0.02);  // paced from the start, no drift
+    // Paced from the start, without drift: half n comes n periods after the
+    // start, or later when a busy machine wakes the thread late, and a late
+    // one does not push those after it back.
+    double earliest = INFINITY, leastLateOfTheLastTen = INFINITY;
+    for (std::size_t n = 0; n < arrivals.size(); ++n) {
+        const double late = std::chrono::duration<double>(arrivals[n] - start).count() - (n + 1) * 0.025;
+        earliest = std::fmin(earliest, late);
+        if (n + 10 >= arrivals.size()) leastLateOfTheLastTen = std::fmin(leastLateOfTheLastTen, late);
+    }
+    EXPECT_GE(earliest, -0.002);
+    EXPECT_LT(leastLateOfTheLastTen, 0.02);
 }
 
 TEST(SimulatedLibrary, UntakenHalfOverflowsTheFifoAndStops) {
