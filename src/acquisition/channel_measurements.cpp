@@ -169,48 +169,51 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
 
 MeasurementsAlongColumns::MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount,
                                                    int channelCount, const RawRange* extremes)
-    : scans(scans), scanCount(scanCount), channelCount(channelCount) {
+    : scans(scans), scanCount(scanCount), channelCount(channelCount), crossings(scans, scanCount, channelCount) {
     if (channelCount <= 0 || channelCount > kMaxChannels) return;
     for (int j = 0; j < channelCount; ++j) {
         measured[j].samples = scanCount;
         measured[j].minimum = extremes[j].lo;
         measured[j].maximum = extremes[j].hi;
-        anyBand = Band(measured[j], search[j]) || anyBand;
+        EntryCrossings band;
+        if (!Band(measured[j], band)) continue;
+        crossings.Band(j, band.upper, band.lower);
+        anyBand = true;
     }
 }
 
-void MeasurementsAlongColumns::Counted(const CountTotals& counted) {
-    if (counted.first != scans || counted.channels != channelCount || counted.scans > scanCount) return;
-    totals = counted;
-    if (!anyBand) return;
-    // Whole rows of the search's widest form, which leave it nothing to
-    // take one sample at a time until the end.
-    const std::int32_t step = CrossingRowScans(channelCount);
-    const std::int32_t to = searched + (counted.scans - searched) / step * step;
-    FollowCrossings(scans, searched, to, channelCount, search);
-    searched = to;
+void MeasurementsAlongColumns::Counted(const CountedColumns& columns) {
+    if (columns.first != scans || columns.channels != channelCount || columns.from != counted || columns.count < 1 ||
+        columns.rows > (scanCount - counted) / columns.count) {
+        outOfTurn = true;
+        return;
+    }
+    counted += columns.count * columns.rows;
+    for (int c = 0; c < columns.count; ++c) {
+        for (int j = 0; j < channelCount; ++j) {
+            measured[j].sum += columns.counts[c].sum[j];
+            measured[j].sumOfSquares += static_cast<std::uint64_t>(columns.counts[c].sumSq[j]);
+        }
+    }
+    if (anyBand) crossings.Columns(columns.from, columns.rows, columns.count, columns.counts);
 }
 
 void MeasurementsAlongColumns::Finish(ChannelMeasurements* out) {
-    if (totals.first != scans || totals.scans <= 0) {
+    if (outOfTurn || counted <= 0) {
         MeasureChannels(scans, scanCount, channelCount, out);
         return;
     }
-    for (int j = 0; j < channelCount; ++j) {
-        measured[j].sum = totals.sum[j];
-        measured[j].sumOfSquares = static_cast<std::uint64_t>(totals.sumSq[j]);
-    }
     // The plan's columns may leave the last few scans out.
     const std::int32_t count = scanCount * channelCount;
-    for (std::int32_t i = totals.scans * channelCount; i < count; ++i) {
+    for (std::int32_t i = counted * channelCount; i < count; ++i) {
         const std::int16_t v = scans[i];
         measured[i % channelCount].sum += v;
         measured[i % channelCount].sumOfSquares += static_cast<std::uint64_t>(v * v);
     }
-    if (anyBand) FollowCrossings(scans, searched, scanCount, channelCount, search);
+    if (anyBand) crossings.Scans(counted, scanCount);
     for (int j = 0; j < channelCount; ++j) {
         out[j] = measured[j];
-        out[j].rising = search[j].rising;
-        out[j].falling = search[j].falling;
+        out[j].rising = crossings.Rising(j);
+        out[j].falling = crossings.Falling(j);
     }
 }

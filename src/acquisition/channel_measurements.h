@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "acquisition/crossing_search.h"
+#include "acquisition/crossings_along_columns.h"
 #include "acquisition/sample_block.h"
 #include "scaling/range.h"
 #include "traces/column_counts.h"
@@ -50,16 +51,16 @@ void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int cha
 // The same measurements taken along the traces' column pass in integers
 // (traces/channel_trace.h). The extremes are those of the raw-range pass
 // (SampleBlock::UpdateRawRanges), which give the crossings' band before the
-// column pass; the sums come from the pass's totals; and the crossings are
-// searched close behind the pass, in the samples that it has just read,
-// while the caches still hold them.
+// column pass; the sums come from the columns' sums; and the crossings from
+// the columns' extremes, and from the samples of the few columns that they
+// leave open, read while the caches still hold them.
 class MeasurementsAlongColumns final : public CountsFollower {
 public:
     MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                              const RawRange* extremes);
-    void Counted(const CountTotals& totals) override;
+    void Counted(const CountedColumns& columns) override;
     // After the pass: with the scans after its columns added, or, where it
-    // did not count these scans, from every scan anew.
+    // did not count these scans in turn, from every scan anew.
     void Finish(ChannelMeasurements* out);
 
 private:
@@ -67,8 +68,8 @@ private:
     std::int32_t scanCount;
     int channelCount;
     ChannelMeasurements measured[kMaxChannels];
-    EntryCrossings search[kMaxChannels];
     bool anyBand = false;
-    std::int32_t searched = 0;  // the scans that the crossing search has followed
-    CountTotals totals;         // the latest
+    CrossingsAlongColumns crossings;
+    std::int32_t counted = 0;  // the scans of the columns counted in turn
+    bool outOfTurn = false;    // a column that was not the next of these scans
 };

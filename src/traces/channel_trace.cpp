@@ -268,17 +268,9 @@ bool InterleavedCounts(const ChannelTrace* traces, int count, std::int32_t decim
     return true;
 }
 
-void AddToTotals(CountTotals& totals, const ColumnCounts& column, std::int32_t rows) {
-    for (int c = 0; c < kMaxInterleaved; ++c) {
-        totals.sum[c] += column.sum[c];
-        totals.sumSq[c] += column.sumSq[c];
-    }
-    totals.scans += rows;
-}
-
-// The follower reads some 16 KiB behind the pass, which the caches still
-// hold.
-constexpr std::int32_t kCountsPerFollow = 8192;
+// The follower reads some 16 KiB behind the pass at 2 MS/s, which the caches
+// still hold.
+constexpr int kColumnsPerFollow = 32;
 
 }  // namespace
 
@@ -318,22 +310,17 @@ void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, st
     // Column by column through the block, every channel at once: the block
     // is read once, in the order it lies in memory, and each column's
     // channels are scaled and mapped together, one to a lane.
-    const std::int16_t* scans = counts[0].first;
+    const std::int16_t* first = counts[0].first;
+    const std::int16_t* scans = first;
     const std::int32_t columnElements = decimation * count;
-    CountTotals totals;
-    totals.first = scans;
-    totals.channels = count;
-    std::int32_t unfollowed = 0;
-    ColumnCounts column;
+    ColumnCounts columns[kColumnsPerFollow];
     for (std::int32_t s = 0; s < planColumns; ++s, scans += columnElements) {
-        CountColumn(scans, count, decimation, column);
-        if (follower) {
-            AddToTotals(totals, column, decimation);
-            unfollowed += columnElements;
-            if (unfollowed >= kCountsPerFollow) {
-                follower->Counted(totals);
-                unfollowed = 0;
-            }
+        const int unfollowed = s % kColumnsPerFollow;
+        const ColumnCounts& column = columns[unfollowed];
+        CountColumn(scans, count, decimation, columns[unfollowed]);
+        if (follower && (unfollowed == kColumnsPerFollow - 1 || s == planColumns - 1)) {
+            follower->Counted(
+                CountedColumns{first, count, (s - unfollowed) * decimation, decimation, unfollowed + 1, columns});
         }
         const ShownLanes volts = Shown(FromCounts(column, scale), decimation);
         const ShownLanes rows = Rows(volts, *traces[0].yAxis);
@@ -342,7 +329,6 @@ void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, st
             if (prepared[i]) StorePoints(traces[i], s, x, volts, rows, i, decimation);
         }
     }
-    if (follower) follower->Counted(totals);
 }
 
 void ChannelTrace::FreePoints() {

@@ -50,8 +50,8 @@ struct ChannelTrace {
 // traces read the channels of one block of counts in list order, it takes
 // every channel's columns in one pass over the block and sums the counts as
 // integers; otherwise, and whenever that could differ from the floats, it
-// calls Compute on each. The one pass tells a follower of its totals as it
-// goes; the floats tell it nothing.
+// calls Compute on each. The one pass tells a follower of each column as it
+// counts it; the floats tell it nothing.
 void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
                    CountsFollower* follower = nullptr);
 

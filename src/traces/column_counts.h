@@ -17,22 +17,24 @@ struct ColumnCounts {
     alignas(16) std::int64_t sumSq[kMaxInterleaved];
 };
 
-// Every channel's sums of counts and of squares over the columns that a
-// pass has counted so far, and the scans that they cover: `scans` rows of
-// `channels` interleaved channels from `first`.
-struct CountTotals {
-    const std::int16_t* first = nullptr;
-    int channels = 0;
-    std::int32_t scans = 0;
-    std::int64_t sum[kMaxInterleaved] = {};
-    std::int64_t sumSq[kMaxInterleaved] = {};
+// Columns that a pass has just counted: count columns of rows scans each,
+// of `channels` interleaved channels from `first`, from scan from on, and
+// their counts.
+struct CountedColumns {
+    const std::int16_t* first;
+    int channels;
+    std::int32_t from;
+    std::int32_t rows;
+    int count;
+    const ColumnCounts* counts;
 };
 
 // Reads the counts once more close behind a column pass, while the caches
-// still hold them: told of the totals every few columns, and at the end.
+// still hold them: told of the columns every few columns, in turn, as the
+// pass counts them.
 class CountsFollower {
 public:
-    virtual void Counted(const CountTotals& totals) = 0;
+    virtual void Counted(const CountedColumns& columns) = 0;
 
 protected:
     ~CountsFollower() = default;

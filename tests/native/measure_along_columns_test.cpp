@@ -14,6 +14,7 @@
 #include "acquisition/app_state.h"
 #include "acquisition/channel_measurements.h"
 #include "acquisition/crossing_search.h"
+#include "acquisition/crossings_along_columns.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
@@ -21,6 +22,7 @@
 #include "acquisition/trigger_settings.h"
 #include "acquisition/triggered_window.h"
 #include "traces/channel_trace.h"
+#include "traces/column_counts.h"
 
 namespace {
 
@@ -294,6 +296,61 @@ TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
                     ExpectSame(want[j].falling, got[j].falling, "falling");
                     EXPECT_EQ(want[j].side, got[j].side);
                 }
+            }
+        }
+    }
+}
+
+// Along columns of every width, by their extremes, with the scans after the
+// last column sample by sample: the same as the band's rule. The levels are
+// held for runs shorter and longer than a column, so that columns reach no
+// side, one, or both, several times in a row, and the first and last
+// crossings lie anywhere in their columns.
+TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
+    Random random{977};
+    for (int channels = 1; channels <= 4; ++channels) {
+        const std::int32_t scans = 3000 + 11 * channels;
+        std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
+        std::int16_t level[4] = {};
+        for (std::int32_t s = 0; s < scans; ++s) {
+            for (int j = 0; j < channels; ++j) {
+                if (random.Next() % (2 + 90 * j) == 0) level[j] = static_cast<std::int16_t>(random.Count() / 8);
+                data[static_cast<std::size_t>(s) * channels + j] = level[j];
+            }
+        }
+        const std::int16_t uppers[4] = {300, 10, 32767, 0};
+        const std::int16_t lowers[4] = {-300, 8, -32768, 0};
+        EntryCrossings want[4];
+        for (int j = 0; j < channels; ++j) {
+            want[j].banded = j != 3;
+            want[j].upper = uppers[j];
+            want[j].lower = lowers[j];
+        }
+        for (std::int32_t i = 0; i < scans * channels; ++i) {
+            FollowOneSample(want[i % channels], data[i], i / channels);
+        }
+        EXPECT_GT(want[0].rising.count + want[0].falling.count, 20);
+
+        for (const std::int32_t rows : {1, 7, 64, 1000}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, columns of " << rows << " scans");
+            CrossingsAlongColumns along(data.data(), scans, channels);
+            for (int j = 0; j < channels; ++j) {
+                if (want[j].banded) along.Band(j, uppers[j], lowers[j]);
+            }
+            // In batches of three columns, as a pass tells of them.
+            ColumnCounts columns[3];
+            std::int32_t from = 0;
+            while (from + 3 * rows <= scans) {
+                for (ColumnCounts& column : columns) {
+                    CountColumn(data.data() + static_cast<std::size_t>(from) * channels, channels, rows, column);
+                    from += rows;
+                }
+                along.Columns(from - 3 * rows, rows, 3, columns);
+            }
+            along.Scans(from, scans);
+            for (int j = 0; j < channels; ++j) {
+                ExpectSame(want[j].rising, along.Rising(j), "rising");
+                ExpectSame(want[j].falling, along.Falling(j), "falling");
             }
         }
     }

@@ -1,0 +1,230 @@
+#include "acquisition/crossings_along_columns.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include <emmintrin.h>
+
+#include "traces/column_counts.h"
+
+namespace {
+
+// Bounds that no count reaches, from above and from below.
+constexpr std::int32_t kNeverAbove = 32768;
+constexpr std::int32_t kNeverBelow = -32769;
+
+// The entries of a column, one to a lane; the compares give -1 where they
+// hold and 0 where not, as the sides are kept.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
+Lanes Load(const std::int32_t* elements) {
+    Lanes v;
+    std::memcpy(&v, elements, sizeof v);
+    return v;
+}
+
+void Store(std::int32_t* elements, Lanes v) { std::memcpy(elements, &v, sizeof v); }
+
+bool Any(Lanes v) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// One direction's crossings of every entry, one to a lane, as
+// CrossingsAlongColumns keeps them.
+struct CrossingLanes {
+    Lanes count;
+    Lanes first;
+    Lanes last;
+
+    // A crossing in each lane of crossed, searched from scan from.
+    void Note(Lanes crossed, std::int32_t from) {
+        const Lanes at = Lanes{} + from;
+        first = (crossed & (count == 0)) ? at : first;
+        last = crossed ? at : last;
+        count -= crossed;
+    }
+};
+
+// A group of 24 samples, three SSE2 registers from the start of a scan:
+// lane k holds entry k % channels, since 24 is a multiple of every channel
+// count.
+constexpr int kGroup = 24;
+
+// Which lanes of a group hold which entry, every bit set in those lanes.
+struct EntryLanes {
+    std::int16_t of[4][4][kGroup] = {};  // [channels - 1][entry][lane]
+    constexpr EntryLanes() {
+        for (int c = 1; c <= 4; ++c)
+            for (int k = 0; k < kGroup; ++k) of[c - 1][k % c][k] = -1;
+    }
+};
+constexpr EntryLanes kEntryLanes{};
+
+__m128i Load(const std::int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// The first of the scans [from, to) whose sample of entry j lies beyond
+// bound, at or above it (kAbove) or at or below it; to when none does.
+template <int kChannels, bool kAbove>
+std::int32_t FirstBeyondOf(const std::int16_t* scans, int j, std::int32_t from, std::int32_t to, std::int32_t bound) {
+    // x >= bound as x > bound - 1, and x <= bound as bound + 1 > x: in 16
+    // bits, since an upper edge is above -32768 and a lower one below
+    // 32767. The lanes of the other entries hold a bound that no sample
+    // passes.
+    const std::int16_t edge = static_cast<std::int16_t>(kAbove ? bound - 1 : bound + 1);
+    const std::int16_t never = kAbove ? 32767 : -32768;
+    const std::int16_t* lanes = kEntryLanes.of[kChannels - 1][j];
+    __m128i bounds[3];
+    for (int r = 0; r < 3; ++r) {
+        const __m128i entry = Load(lanes + 8 * r);
+        bounds[r] = _mm_or_si128(_mm_and_si128(entry, _mm_set1_epi16(edge)),
+                                 _mm_andnot_si128(entry, _mm_set1_epi16(never)));
+    }
+    const auto beyond = [&bounds](const std::int16_t* p, int r) {
+        const __m128i x = Load(p + 8 * r);
+        return kAbove ? _mm_cmpgt_epi16(x, bounds[r % 3]) : _mm_cmpgt_epi16(bounds[r % 3], x);
+    };
+    // Two groups at a time, then one.
+    constexpr std::int32_t kGroupScans = kGroup / kChannels;
+    std::int32_t scan = from;
+    for (; scan + 2 * kGroupScans <= to; scan += 2 * kGroupScans) {
+        const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
+        __m128i any = beyond(p, 0);
+        for (int r = 1; r < 6; ++r) any = _mm_or_si128(any, beyond(p, r));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; scan + kGroupScans <= to; scan += kGroupScans) {
+        const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
+        const __m128i hits[3] = {beyond(p, 0), beyond(p, 1), beyond(p, 2)};
+        const __m128i any = _mm_or_si128(_mm_or_si128(hits[0], hits[1]), hits[2]);
+        if (_mm_movemask_epi8(any) == 0) continue;
+        // The lanes as bits, which the packing keeps in their order.
+        const std::uint32_t bits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits[0], hits[1]))) |
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits[2], hits[2])) & 0xFF) << 16;
+        return scan + __builtin_ctz(bits) / kChannels;
+    }
+    for (; scan < to; ++scan) {
+        const std::int32_t v = scans[static_cast<std::ptrdiff_t>(scan) * kChannels + j];
+        if (kAbove ? v >= bound : v <= bound) return scan;
+    }
+    return to;
+}
+
+template <bool kAbove>
+std::int32_t FirstBeyond(const std::int16_t* scans, int channels, int j, std::int32_t from, std::int32_t to,
+                         std::int32_t bound) {
+    switch (channels) {
+        case 1: return FirstBeyondOf<1, kAbove>(scans, j, from, to, bound);
+        case 2: return FirstBeyondOf<2, kAbove>(scans, j, from, to, bound);
+        case 3: return FirstBeyondOf<3, kAbove>(scans, j, from, to, bound);
+        default: return FirstBeyondOf<4, kAbove>(scans, j, from, to, bound);
+    }
+}
+
+}  // namespace
+
+CrossingsAlongColumns::CrossingsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount)
+    : scans(scans), scanCount(scanCount), channelCount(channelCount) {
+    for (int j = 0; j < kLanes; ++j) {
+        upper[j] = kNeverAbove;
+        lower[j] = kNeverBelow;
+        above[j] = below[j] = 0;
+        risingCount[j] = risingFirst[j] = risingLast[j] = 0;
+        fallingCount[j] = fallingFirst[j] = fallingLast[j] = 0;
+    }
+}
+
+void CrossingsAlongColumns::Band(int j, std::int16_t upperEdge, std::int16_t lowerEdge) {
+    upper[j] = upperEdge;
+    lower[j] = lowerEdge;
+}
+
+void CrossingsAlongColumns::Columns(std::int32_t from, std::int32_t rows, int count, const ColumnCounts* columns) {
+    // x >= upper as x > upper - 1, x <= lower as lower + 1 > x: one compare each.
+    const Lanes overUp = Load(upper) - 1;
+    const Lanes underLow = Load(lower) + 1;
+    // The state in vector registers while the columns need only their
+    // extremes, and in the elements while an entry is followed sample by
+    // sample.
+    Lanes isAbove, isBelow;
+    CrossingLanes rising, falling;
+    const auto take = [&] {
+        isAbove = Load(above);
+        isBelow = Load(below);
+        rising = CrossingLanes{Load(risingCount), Load(risingFirst), Load(risingLast)};
+        falling = CrossingLanes{Load(fallingCount), Load(fallingFirst), Load(fallingLast)};
+    };
+    const auto keep = [&] {
+        Store(above, isAbove);
+        Store(below, isBelow);
+        Store(risingCount, rising.count);
+        Store(risingFirst, rising.first);
+        Store(risingLast, rising.last);
+        Store(fallingCount, falling.count);
+        Store(fallingFirst, falling.first);
+        Store(fallingLast, falling.last);
+    };
+    take();
+    for (int c = 0; c < count; ++c, from += rows) {
+        const Lanes reachesAbove = Load(columns[c].hi) > overUp;
+        const Lanes reachesBelow = underLow > Load(columns[c].lo);
+        // Reaching one side alone, an entry ends the column on that side,
+        // and crossed in it if it was on the other.
+        rising.Note(reachesAbove & ~reachesBelow & isBelow, from);
+        falling.Note(reachesBelow & ~reachesAbove & isAbove, from);
+        const Lanes both = reachesAbove & reachesBelow;
+        isAbove = both ? isAbove : (isAbove | reachesAbove) & ~reachesBelow;
+        isBelow = both ? isBelow : (isBelow | reachesBelow) & ~reachesAbove;
+        if (!Any(both)) continue;
+        // Reaching both, an entry may cross any number of times.
+        keep();
+        for (int j = 0; j < channelCount; ++j) {
+            if (both[j]) Follow(j, from, from + rows);
+        }
+        take();
+    }
+    keep();
+}
+
+void CrossingsAlongColumns::Scans(std::int32_t from, std::int32_t to) {
+    for (int j = 0; j < channelCount; ++j) Follow(j, from, to);
+}
+
+void CrossingsAlongColumns::Follow(int j, std::int32_t from, std::int32_t to) {
+    for (std::int32_t scan = from; scan < to; ++scan) {
+        // The next sample beyond the band on a side other than the one last
+        // seen; while the side is unknown, on either side.
+        std::int32_t rises = to;
+        std::int32_t falls = to;
+        if (!above[j]) rises = FirstBeyond<true>(scans, channelCount, j, scan, to, upper[j]);
+        if (!below[j]) falls = FirstBeyond<false>(scans, channelCount, j, scan, rises, lower[j]);
+        scan = rises < falls ? rises : falls;
+        if (scan == to) return;
+        const bool rising = scan == rises;
+        if (above[j] || below[j]) {
+            std::int32_t* count = rising ? risingCount : fallingCount;
+            if (count[j]++ == 0) (rising ? risingFirst : fallingFirst)[j] = scan;
+            (rising ? risingLast : fallingLast)[j] = scan;
+        }
+        above[j] = rising ? -1 : 0;
+        below[j] = rising ? 0 : -1;
+    }
+}
+
+std::int32_t CrossingsAlongColumns::CrossingFrom(int j, std::int32_t from, bool rising) const {
+    return rising ? FirstBeyond<true>(scans, channelCount, j, from, scanCount, upper[j])
+                  : FirstBeyond<false>(scans, channelCount, j, from, scanCount, lower[j]);
+}
+
+Crossings CrossingsAlongColumns::Rising(int j) const {
+    if (risingCount[j] == 0) return Crossings{};
+    return Crossings{risingCount[j], CrossingFrom(j, risingFirst[j], true), CrossingFrom(j, risingLast[j], true)};
+}
+
+Crossings CrossingsAlongColumns::Falling(int j) const {
+    if (fallingCount[j] == 0) return Crossings{};
+    return Crossings{fallingCount[j], CrossingFrom(j, fallingFirst[j], false),
+                     CrossingFrom(j, fallingLast[j], false)};
+}
