@@ -64,7 +64,12 @@ Outcome Deliver(const Program& program, HWND target, UINT message, WPARAM wParam
     for (HWND box : MessageBoxes(program)) {
       if (IsNewBox(boxesBefore, box)) return Outcome::MessageBoxShown;
     }
-    if (!IsRunning(program)) return Outcome::ProgramEnded;
+    if (!IsRunning(program)) {
+      // A handler that ends the program (Cancel does) replies first; the
+      // reply may have come since the look above.
+      ReceiveReplies();
+      return handledTickets.erase(ticket) != 0 ? Outcome::Handled : Outcome::ProgramEnded;
+    }
     if (GetTickCount64() >= deadline) return Outcome::TimedOut;
     MsgWaitForMultipleObjects(1, &program.process, FALSE, 10, QS_ALLINPUT);
   }
