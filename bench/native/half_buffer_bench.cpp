@@ -5,7 +5,7 @@
 // the caches: as fast as the memory gives such a block up; and the worst
 // case again with the trigger on, beside it with the trigger off; and the
 // steps after the transfer with the measurements beside the picture's steps
-// alone, with the measurements' search for crossings on its own. Prints
+// alone, and the crossing search of the measurements' own pass. Prints
 // each, its ratio to the read pass, its share of the time that such a half
 // buffer lasts, and the allocations per half buffer in the steady state. The
 // processing itself finds its samples in the caches, where the device
@@ -274,9 +274,10 @@ void MeasurementPass(benchmark::State& bench) {
     }
 }
 
-// The measurements' second pass alone, the search for the crossings, over
-// the whole half buffer at once; the processing takes it in steps behind
-// the traces' columns.
+// The second step of the measurements' own pass alone, the search for the
+// crossings over every sample of the half buffer, as MeasureChannels takes
+// it where the traces are summed in floats; along the traces' columns the
+// processing reads only the columns that reach both sides of the band.
 void CrossingPass(benchmark::State& bench) {
     SampleBlock& b = Shared().state->block;
     ChannelMeasurements m[kMaxChannels];
@@ -400,7 +401,7 @@ int main(int argc, char** argv) {
                     with->second, without->second, with->second / without->second,
                     100.0 * with->second / HalfBufferMicroseconds(Shared()));
     }
-    // The crossings' own pass, which is most of what the measurements add.
+    // The crossing search of the measurements' own pass, beside the processing without them.
     const auto crossings = m.find("CrossingPass");
     const auto measurements = m.find("MeasurementPass");
     if (crossings != m.end() && measurements != m.end() && without != m.end()) {

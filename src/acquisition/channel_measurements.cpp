@@ -189,11 +189,19 @@ void MeasurementsAlongColumns::Counted(const CountedColumns& columns) {
         return;
     }
     counted += columns.count * columns.rows;
+    // Every element, which the compiler takes in vector lanes; those beyond
+    // the channel count are left out after.
+    std::int64_t sum[kMaxInterleaved] = {};
+    std::int64_t sumOfSquares[kMaxInterleaved] = {};
     for (int c = 0; c < columns.count; ++c) {
-        for (int j = 0; j < channelCount; ++j) {
-            measured[j].sum += columns.counts[c].sum[j];
-            measured[j].sumOfSquares += static_cast<std::uint64_t>(columns.counts[c].sumSq[j]);
+        for (int k = 0; k < kMaxInterleaved; ++k) {
+            sum[k] += columns.counts[c].sum[k];
+            sumOfSquares[k] += columns.counts[c].sumSq[k];
         }
+    }
+    for (int j = 0; j < channelCount; ++j) {
+        measured[j].sum += sum[j];
+        measured[j].sumOfSquares += static_cast<std::uint64_t>(sumOfSquares[j]);
     }
     if (anyBand) crossings.Columns(columns.from, columns.rows, columns.count, columns.counts);
 }
