@@ -8,9 +8,10 @@
 
 namespace {
 
-// Both targets are x86-64, where SSE2 is always there. A row of 24 samples
-// in storage order is three vectors of eight; lane k of a row always holds
-// list entry k % channelCount, since 24 is a multiple of every channel count.
+// Every target has SSE2: x86-64 always, and the 32-bit build asks for it
+// (cmake/mingw-w64-i686.cmake). A row of 24 samples in storage order is
+// three vectors of eight; lane k of a row always holds list entry
+// k % channelCount, since 24 is a multiple of every channel count.
 constexpr int kLanes = 24;
 constexpr int kVectors = 3;
 // Pairs of rows whose lane sums fit 32-bit integers, however large the samples.
