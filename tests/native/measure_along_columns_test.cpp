@@ -39,6 +39,24 @@ struct Random {
     std::int16_t Count() { return static_cast<std::int16_t>(Next() >> 16); }
 };
 
+// Levels of `channels` interleaved entries, scan-major, each held for a
+// random run: at each scan entry j takes a new level (a count divided by
+// divisor) with odds of 1 in (odds + oddsPerEntry * j).
+std::vector<std::int16_t> HeldLevels(Random& random, std::int32_t scans, int channels, std::uint32_t odds,
+                                     std::uint32_t oddsPerEntry, int divisor) {
+    std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
+    std::int16_t level[4] = {};
+    for (std::int32_t s = 0; s < scans; ++s) {
+        for (int j = 0; j < channels; ++j) {
+            if (random.Next() % (odds + oddsPerEntry * j) == 0) {
+                level[j] = static_cast<std::int16_t>(random.Count() / divisor);
+            }
+            data[static_cast<std::size_t>(s) * channels + j] = level[j];
+        }
+    }
+    return data;
+}
+
 std::int16_t Clamp(double v) {
     return static_cast<std::int16_t>(std::fmax(-32768.0, std::fmin(32767.0, std::round(v))));
 }
@@ -258,15 +276,7 @@ TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
     Random random{424242};
     for (int channels = 1; channels <= 4; ++channels) {
         const std::int32_t scans = 5000 + 17 * channels;
-        std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
-        std::int16_t level[4] = {};
-        for (std::int32_t s = 0; s < scans; ++s) {
-            for (int j = 0; j < channels; ++j) {
-                // A new level now and then, held for a random run.
-                if (random.Next() % (3 + 40 * j) == 0) level[j] = random.Count();
-                data[static_cast<std::size_t>(s) * channels + j] = level[j];
-            }
-        }
+        const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 3, 40, 1);
         EntryCrossings bands[4];
         const std::int16_t uppers[4] = {100, 32767, 20000, 0};
         const std::int16_t lowers[4] = {-100, -32768, 19998, 0};
@@ -310,14 +320,7 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
     Random random{977};
     for (int channels = 1; channels <= 4; ++channels) {
         const std::int32_t scans = 3000 + 11 * channels;
-        std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
-        std::int16_t level[4] = {};
-        for (std::int32_t s = 0; s < scans; ++s) {
-            for (int j = 0; j < channels; ++j) {
-                if (random.Next() % (2 + 90 * j) == 0) level[j] = static_cast<std::int16_t>(random.Count() / 8);
-                data[static_cast<std::size_t>(s) * channels + j] = level[j];
-            }
-        }
+        const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 2, 90, 8);
         const std::int16_t uppers[4] = {300, 10, 32767, 0};
         const std::int16_t lowers[4] = {-300, 8, -32768, 0};
         EntryCrossings want[4];
