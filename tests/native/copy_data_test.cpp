@@ -15,6 +15,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/data_text.h"
+#include "split_text.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ PlotPlan PlanOf(std::uint16_t rangeCode, double rate, std::initializer_list<std:
     }
     plan.actualRate = rate;
     return plan;
-}
-
-std::vector<std::wstring> Split(const std::wstring& text, const std::wstring& separator) {
-    std::vector<std::wstring> parts;
-    std::size_t at = 0;
-    for (std::size_t next; (next = text.find(separator, at)) != std::wstring::npos; at = next + separator.size()) {
-        parts.push_back(text.substr(at, next - at));
-    }
-    parts.push_back(text.substr(at));
-    return parts;
 }
 
 // CH1 and CH3, both ends of the range, the counts beside 0 and beside the

@@ -13,6 +13,7 @@
 #include "driver.h"
 #include "res/resource.h"
 #include "running_program.h"
+#include "split_text.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ constexpr double kRate = 256000.0;
 constexpr int kScansPerHalf = 25600;
 constexpr double kCountAt2V = 2.0 / 32768;
 constexpr int kRange2V = 1;  // the range list's entry
-
-std::vector<std::wstring> Split(const std::wstring& text, const std::wstring& separator) {
-    std::vector<std::wstring> parts;
-    std::size_t at = 0;
-    for (std::size_t next; (next = text.find(separator, at)) != std::wstring::npos; at = next + separator.size()) {
-        parts.push_back(text.substr(at, next - at));
-    }
-    parts.push_back(text.substr(at));
-    return parts;
-}
 
 struct Copier : e2e::RunningProgram {
     // CH0 and CH2 on the +-2 V range.
