@@ -187,13 +187,25 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     std::atomic<std::uint64_t> processed{0}, painted{0}, framesWithPoints{0}, restarts{0};
     std::atomic<std::uint64_t> settingsWritten{0}, triggeredFrames{0}, framesWithScans{0};
 
+    // A real module leaves time between half buffers. Here the device
+    // thread stands back while the stopping thread waits for the gate,
+    // since an unfair mutex would otherwise let it take the gate again
+    // and again and starve Stop on busy cores.
+    std::atomic<bool> gateWanted{false};
+    const auto withTheGate = [&](void (*change)(FrameExchange&)) {
+        gateWanted = true;
+        change(state->exchange);
+        gateWanted = false;
+    };
+
     std::thread device([&] {
         bool whole = false;
         while (!done.load()) {
+            if (gateWanted.load()) {
+                std::this_thread::yield();
+                continue;
+            }
             if (HandleHalfBuffer(*state, FillWithTheNextLevel, whole)) ++processed;
-            // A real module leaves time between half buffers; without it
-            // the gate's mutex could starve the stopping thread.
-            std::this_thread::yield();
         }
     });
 
@@ -227,7 +239,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
 
     std::thread control([&] {
         for (std::uint64_t cycle = 0; !done.load(); ++cycle) {
-            CloseGate(state->exchange);
+            withTheGate(CloseGate);
             // With the gate closed nothing may get through any more.
             const std::uint64_t seen = transfers.load();
             std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -239,7 +251,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
             BuildChannelList(*state);
             std::int32_t readCount = 0;
             if (!PrepareAcquisition(*state, readCount)) findings.Report("preparation failed");
-            OpenGate(state->exchange);
+            withTheGate(OpenGate);
             ++restarts;
             std::this_thread::sleep_for(std::chrono::milliseconds(1 + cycle % 7));
         }
