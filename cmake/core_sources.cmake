@@ -1,12 +1,13 @@
-# The numeric core's sources under SRC_DIR: every source of scaling, traces,
-# acquisition and plot except the Windows parts, whose names end in
-# _win.cpp. On x86-64 the AVX2 forms of the vector passes (NAME_avx2.cpp) are
+# The numeric core's sources under SRC_DIR: every source of the rooms below
+# ui except the Windows parts, whose names end in _win.cpp. On x86-64 the AVX2 forms of the vector passes (NAME_avx2.cpp) are
 # compiled for AVX2 alone, and NAME.cpp, which chooses them at run time on
 # processors that have it, with OSVARO_AVX2_LANES; elsewhere they are left
 # out. Source properties hold for the directory that calls this.
 function(osvaro_core_sources src_dir out_var)
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${src_dir}/scaling/*.cpp ${src_dir}/traces/*.cpp ${src_dir}/acquisition/*.cpp ${src_dir}/plot/*.cpp)
+  set(rooms scaling lanes device columns traces measure trigger acquisition readout plot)
+  list(TRANSFORM rooms APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
+  list(TRANSFORM patterns PREPEND "${src_dir}/")
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
   set(avx2 ${sources})
   list(FILTER avx2 INCLUDE REGEX "_avx2\\.cpp$")

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "sim_config.h"
 
 constexpr int kSimChannels = 4;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 
 // The library's operations, for injected results; kOperationNames holds the
 // exported names in this order.

@@ -2,7 +2,7 @@
 // its own; these only need to be negative, distinct and documented (README).
 #pragma once
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 
 constexpr I16 kSimBadConfiguration = -1;  // OSVARO_SIM could not be read; the scan fails
 constexpr I16 kSimNoSuchModule = -2;      // no module of that type and card ID

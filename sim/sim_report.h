@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 
 struct SimTally {
     std::atomic<std::uint64_t> scans{0};  // UD_Device_Scan calls

@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "signal_generator.h"
 #include "sim_config.h"
 #include "sim_report.h"

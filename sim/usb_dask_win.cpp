@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "simulated_library.h"
 
 namespace {

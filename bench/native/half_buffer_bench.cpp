@@ -28,13 +28,13 @@
 #endif
 
 #include "acquisition/app_state.h"
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "acquisition/sample_buffers.h"
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_settings.h"
 #include "median_reporter.h"
 #include "traces/channel_trace.h"
 #include "traces/sample_source.h"

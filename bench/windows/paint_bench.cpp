@@ -1,6 +1,6 @@
 // The plot's worst-case paints into a real window, beside a plain fill and
 // copy of the back buffer in the same run, and what they allow at 2 MS/s.
-// Each paint is measured in both forms (paint_plot.h): the mean lines on a
+// Each paint is measured in both forms (paint_plot_win.h): the mean lines on a
 // DIB section's rows, as the program paints, and everything through the
 // device context. Each layer of the traces is also measured alone on
 // graphics objects made four ways, to show where the drawing library spends
@@ -22,7 +22,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/gdi_holders_win.h"
-#include "plot/paint_plot.h"
+#include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 

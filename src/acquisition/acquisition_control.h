@@ -3,7 +3,7 @@
 // thread except OnHalfBuffer.
 #pragma once
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "platform_handles.h"
 
 // Configures the module, plans, prepares the traces and starts the

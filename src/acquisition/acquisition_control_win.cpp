@@ -7,12 +7,12 @@
 #include <cwchar>
 
 #include "acquisition/app_state.h"
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "plot/paint_plot.h"
+#include "plot/paint_plot_win.h"
 #include "res/resource.h"
 #include "scaling/nice_step.h"
 #include "ui/show_message.h"

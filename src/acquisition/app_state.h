@@ -5,20 +5,16 @@
 
 #include <cstdint>
 
-#include "acquisition/channel_measurements.h"
-#include "acquisition/device_library.h"
+#include "measure/channel_measurements.h"
+#include "device/device_library.h"
+#include "device/device_table.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/sample_block.h"
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_settings.h"
 #include "platform_handles.h"
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
 #include "traces/channel_trace.h"
-
-struct DeviceTable {
-    std::uint16_t count = 0;
-    DeviceEntry entries[kDeviceTableRows] = {};
-};
 
 struct AppState {
     std::uint32_t channelMask = 15;

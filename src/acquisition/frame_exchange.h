@@ -4,7 +4,7 @@
 //   - The dialog thread owns the settings, the plan, the sample buffer, the
 //     readers and the drawing objects; Start and Stop change them only while
 //     the gate is closed. It also owns the status poll's timer and the
-//     paint's record (plot/paint_plot.h).
+//     paint's record (plot/paint_plot_win.h).
 //   - While the gate is open, the thread that delivers half buffers owns
 //     block.data (the buffer the block writes, see below), block.rawRange,
 //     both axes, the traces' point arrays and column values, and the
@@ -40,14 +40,14 @@
 //     buffers in the store, and a picture that finds none is published
 //     without its scans while the block keeps its buffer.
 // Lock order: processingLock before frameLock; processingLock before the
-// trigger settings' lock (acquisition/trigger_settings.h); frameLock before
+// trigger settings' lock (trigger/trigger_settings.h); frameLock before
 // the sample buffers' lock.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 #include "acquisition/sample_block.h"
 #include "acquisition/sample_buffers.h"
 #include "scaling/axis.h"

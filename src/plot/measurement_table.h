@@ -9,7 +9,7 @@
 
 #include "acquisition/frame_exchange.h"
 #include "plot/plot_layout.h"
-#include "plot/readout_text.h"
+#include "readout/readout_text.h"
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
 

@@ -6,10 +6,10 @@
 #include "acquisition/app_state.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
-#include "plot/paint_plot.h"
+#include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
-#include "plot/trigger_mark.h"
+#include "plot/trigger_mark_win.h"
 
 namespace gdip = Gdiplus::DllExports;
 

@@ -1,4 +1,4 @@
-#include "plot/trigger_mark.h"
+#include "plot/trigger_mark_win.h"
 
 #include <windows.h>
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "scaling/range.h"
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 #include "traces/sample_source.h"
 
 namespace {

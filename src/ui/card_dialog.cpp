@@ -3,8 +3,8 @@
 #include <cwchar>
 
 #include "acquisition/app_state.h"
-#include "acquisition/card_list.h"
-#include "acquisition/device_library.h"
+#include "device/card_list.h"
+#include "device/device_library.h"
 #include "res/resource.h"
 #include "ui/show_message.h"
 

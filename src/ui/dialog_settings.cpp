@@ -1,6 +1,6 @@
 #include "ui/dialog_settings.h"
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "res/resource.h"
 
 std::int32_t ScaledSpinDelta(std::int32_t position, std::int32_t delta) {

@@ -8,10 +8,10 @@
 
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
-#include "acquisition/typed_rate.h"
-#include "plot/paint_plot.h"
+#include "ui/typed_rate.h"
+#include "plot/paint_plot_win.h"
 #include "plot/plot_layout.h"
 #include "res/resource.h"
 #include "scaling/linear_map.h"

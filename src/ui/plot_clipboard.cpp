@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "plot/data_text.h"
+#include "readout/data_text.h"
 #include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 

@@ -12,7 +12,7 @@ struct PlotFrame;
 // memory could not be had.
 bool CopyPlotPicture(HWND owner, HWND plot);
 
-// The frame's scans as Unicode text (plot/data_text.h); false when it has
+// The frame's scans as Unicode text (readout/data_text.h); false when it has
 // none, or the clipboard or the memory could not be had.
 bool CopyPlotData(HWND owner, const PlotFrame& frame);
 

@@ -6,8 +6,8 @@
 
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
-#include "acquisition/trigger_settings.h"
-#include "plot/paint_plot.h"
+#include "trigger/trigger_settings.h"
+#include "plot/paint_plot_win.h"
 #include "ui/plot_clipboard.h"
 #include "ui/readout_tips.h"
 

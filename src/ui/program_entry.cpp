@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "acquisition/app_state.h"
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "res/resource.h"
 #include "ui/card_dialog.h"
 #include "ui/main_dialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "acquisition/app_state.h"
-#include "acquisition/typed_rate.h"
+#include "ui/typed_rate.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <windowsx.h>
 
 #include "acquisition/app_state.h"
-#include "plot/paint_plot.h"
-#include "plot/readout.h"
+#include "plot/paint_plot_win.h"
+#include "readout/readout.h"
 #include "res/resource.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "acquisition/app_state.h"
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"

@@ -2,7 +2,7 @@
 // autoscale, and the change flags that decide on a refit.
 #include <gtest/gtest.h>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
 #include "scaling/axis.h"
 

@@ -1,4 +1,4 @@
-#include "acquisition/card_list.h"
+#include "device/card_list.h"
 
 #include <gtest/gtest.h>
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 #include "acquisition/app_state.h"
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "plot/readout_text.h"
+#include "readout/readout_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
 #include "acquisition/channel_reader.h"
 #include "identity_trace.h"

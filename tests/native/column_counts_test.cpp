@@ -17,7 +17,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "traces/channel_trace.h"
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "plot/data_text.h"
+#include "readout/data_text.h"
 #include "split_text.h"
 
 namespace {

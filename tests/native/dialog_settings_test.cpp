@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "res/resource.h"
 #include "ui/dialog_settings.h"
 

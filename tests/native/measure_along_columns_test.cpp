@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "acquisition/app_state.h"
-#include "acquisition/channel_measurements.h"
-#include "acquisition/crossing_search.h"
-#include "acquisition/crossings_along_columns.h"
+#include "measure/channel_measurements.h"
+#include "measure/crossing_search.h"
+#include "measure/crossings_along_columns.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "acquisition/trigger_settings.h"
-#include "acquisition/triggered_window.h"
+#include "trigger/trigger_settings.h"
+#include "trigger/trigger_pass.h"
 #include "traces/channel_trace.h"
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
 #include "plot/measurement_table.h"
 #include "traces/channel_colours.h"

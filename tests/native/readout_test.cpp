@@ -7,12 +7,12 @@
 #include <string>
 
 #include "acquisition/app_state.h"
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "plot/readout.h"
+#include "readout/readout.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
-#include "acquisition/trigger_search.h"
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_search.h"
+#include "trigger/trigger_settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 #include "acquisition/plan.h"
 #include "plot/measurement_table.h"
 #include "plot/plot_layout.h"

@@ -21,7 +21,7 @@
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
 #include "plot/gdi_holders_win.h"
-#include "plot/paint_plot.h"
+#include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 #include "traces/channel_colours.h"

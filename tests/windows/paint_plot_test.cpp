@@ -20,7 +20,7 @@
 #include "plot/axis_layout.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
-#include "plot/paint_plot.h"
+#include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
 #include "scaling/nice_step.h"

@@ -1,8 +1,8 @@
-#include "acquisition/card_list.h"
+#include "device/card_list.h"
 
 #include <algorithm>
 
-#include "acquisition/app_state.h"
+#include "device/device_table.h"
 
 CardList Usb1210Cards(const DeviceTable& devices) {
     CardList cards;

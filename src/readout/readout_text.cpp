@@ -1,4 +1,4 @@
-#include "plot/readout_text.h"
+#include "readout/readout_text.h"
 
 #include <cmath>
 #include <cwchar>

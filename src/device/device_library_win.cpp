@@ -1,4 +1,4 @@
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "acquisition/typed_rate.h"
+#include "ui/typed_rate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "plot/readout.h"
+#include "readout/readout.h"
 
 #include <cstdint>
 #include <cwchar>

@@ -5,8 +5,8 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "traces/column_counts.h"
-#include "traces/column_lanes.h"
+#include "columns/column_counts.h"
+#include "columns/column_lanes.h"
 
 namespace {
 

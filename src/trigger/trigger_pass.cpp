@@ -1,9 +1,9 @@
-#include "acquisition/triggered_window.h"
+#include "trigger/trigger_pass.h"
 
 #include <cstring>
 
 #include "acquisition/app_state.h"
-#include "acquisition/trigger_search.h"
+#include "trigger/trigger_search.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_settings.h"
 
 struct AppState;
 

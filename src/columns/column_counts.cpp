@@ -1,9 +1,9 @@
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "traces/column_lanes.h"
+#include "columns/column_lanes.h"
 #endif
 
 namespace {

@@ -1,4 +1,4 @@
-#include "acquisition/trigger_search.h"
+#include "trigger/trigger_search.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "acquisition/crossings_along_columns.h"
+#include "measure/crossings_along_columns.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include <emmintrin.h>
 
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "acquisition/crossing_search.h"
+#include "measure/crossing_search.h"
 
 namespace {
 

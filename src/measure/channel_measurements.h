@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "acquisition/crossing_search.h"
-#include "acquisition/crossings_along_columns.h"
+#include "measure/crossing_search.h"
+#include "measure/crossings_along_columns.h"
 #include "acquisition/sample_block.h"
 #include "scaling/range.h"
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 struct ChannelMeasurements {
     std::int32_t samples = 0;  // 0: nothing measured

@@ -11,7 +11,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "acquisition/trigger_search.h"
+#include "trigger/trigger_search.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_settings.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 
 // A terminated line of text; longer ones are cut.
 constexpr int kReadoutChars = 96;

@@ -1,9 +1,9 @@
-#include "plot/data_text.h"
+#include "readout/data_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "plot/readout_text.h"
+#include "readout/readout_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "acquisition/device_library.h"
+#include "device/device_library.h"
 
 struct DeviceTable;
 

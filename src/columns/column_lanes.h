@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "traces/column_counts.h"
+#include "columns/column_counts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "acquisition/channel_measurements.h"
+#include "measure/channel_measurements.h"
 
 #include <algorithm>
 #include <cmath>

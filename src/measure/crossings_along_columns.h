@@ -1,5 +1,5 @@
 // The crossings of each list entry's band followed along the traces' column
-// pass, from each column's extremes (acquisition/channel_measurements.h),
+// pass, from each column's extremes (measure/channel_measurements.h),
 // with the same results as FollowCrossings over every sample. A column
 // whose samples reach at most one side of the band changes the entry's side
 // at most once, at its first sample beyond the band on that side; so only a
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "acquisition/crossing_search.h"
+#include "measure/crossing_search.h"
 
 struct ColumnCounts;
 

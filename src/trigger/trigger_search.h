@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "acquisition/trigger_settings.h"
+#include "trigger/trigger_settings.h"
 
 constexpr std::int32_t kNoCrossing = -1;
 

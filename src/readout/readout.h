@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "acquisition/frame_exchange.h"
-#include "plot/readout_text.h"
+#include "readout/readout_text.h"
 
 constexpr int kReadoutTextChars = 512;
 struct ReadoutText {

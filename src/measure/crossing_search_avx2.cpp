@@ -5,8 +5,8 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "acquisition/crossing_lanes.h"
-#include "acquisition/crossing_search.h"
+#include "measure/crossing_lanes.h"
+#include "measure/crossing_search.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The search for crossings of a band in every entry of a block of
 // interleaved scans at once: the measurements' second pass, after their
 // extremes have given each entry its mid level and band
-// (acquisition/channel_measurements.h).
+// (measure/channel_measurements.h).
 #pragma once
 
 #include <cstdint>

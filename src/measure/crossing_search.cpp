@@ -1,4 +1,4 @@
-#include "acquisition/crossing_search.h"
+#include "measure/crossing_search.h"
 
 #include <cstddef>
 
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "acquisition/crossing_lanes.h"
+#include "measure/crossing_lanes.h"
 
 namespace {
 

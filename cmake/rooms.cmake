@@ -1,0 +1,19 @@
+# The rooms of src/ and the rooms each may include, every room below its own
+# in the list: dependencies point one way, from ui down to scaling. A room
+# always includes its own headers, and every room may include
+# platform_handles.h, the core's one view of the platform's handles. sim/,
+# the simulated module, sees only the device library's declaration.
+set(OSVARO_ROOMS
+  "scaling:"
+  "lanes:"
+  "device:"
+  "columns: lanes"
+  "traces: scaling columns lanes"
+  "measure: scaling columns lanes"
+  "trigger: scaling lanes"
+  "acquisition: scaling lanes device columns traces measure trigger"
+  "readout: scaling traces measure trigger acquisition"
+  "plot: scaling lanes device traces measure trigger acquisition readout"
+  "res:"
+  "ui: scaling lanes device columns traces measure trigger acquisition readout plot res"
+  "sim: device")
