@@ -11,16 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "acquisition/app_state.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "paint_fixture_win.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
@@ -28,9 +24,8 @@
 
 namespace {
 
-// The plot control of the main dialog at 96 DPI.
-constexpr int kWidth = 613;
-constexpr int kHeight = 284;
+constexpr int kWidth = kPlotWidth;
+constexpr int kHeight = kPlotHeight;
 
 const char* const kFillAndCopy = "FillAndCopy";
 
@@ -48,13 +43,10 @@ const PaintFigure kPaints[] = {
     {"PaintMeanLines/CompatibleBitmap", nullptr, 1792 / 2e4},
 };
 
-LinearMap xMap(1.0f, 0.0f);
-LinearMap yMap(1.0f, 0.0f);
-
-// The benchmark's own state and paint record; the window is the paint's
-// target, as the plot control is the program's.
-AppState* record = nullptr;
-PlotPaint paint;
+// The benchmark's own state and paint record, made once the drawing library
+// runs; the window is the paint's target, as the plot control is the
+// program's.
+PaintFixture* fixture = nullptr;
 HWND window = nullptr;
 
 HWND MakeWindow() {
@@ -64,43 +56,15 @@ HWND MakeWindow() {
     return w;
 }
 
-// All four channels at the given rate, each a full-scale sine of its own
-// frequency with noise, so that envelopes and bands cover much of the area.
-void PrepareSines(double rate) {
-    AppState& state = *record;
-    for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
-    ReleaseAcquisition(state);
-    state.channelMask = 15;
-    state.rangeCode = kRangeBipolar10V;
-    state.block.actualRate = rate;
-    BuildChannelList(state);
-    std::int32_t readCount = 0;
-    PrepareAcquisition(state, readCount);
-    SampleBlock& block = state.block;
-    for (int i = 0; i < block.channelCount; ++i) state.traces[i].SetColour(block.channels[i]);
-
-    std::uint32_t noise = 12345;
-    for (std::int32_t s = 0; s < block.scansPerHalf; ++s) {
-        for (int j = 0; j < block.channelCount; ++j) {
-            noise = noise * 1664525u + 1013904223u;
-            const double phase = 6.283185307179586 * (j + 1) * s / block.scansPerHalf;
-            const double counts = 30000.0 * std::sin(phase) + static_cast<int>(noise >> 22) - 512;
-            block.data[s * block.channelCount + j] = static_cast<std::int16_t>(std::lround(counts));
-        }
-    }
-    ProcessHalfBuffer(state);
-    PublishFrame(state);
-}
+void PrepareSines(double rate) { fixture->DeliverNoisySines(rate); }
 
 void Paint(benchmark::State& state, double rate, BackBuffer form) {
     PrepareSines(rate);
     const WindowDc target(window);
-    ReleasePlotPaint(paint);
-    const PlotLayout layout;
-    const ClientSize client{kWidth, kHeight};
-    PaintPlotFrom(paint, *record, client, target.dc, layout, form);  // the first paint makes the back buffer
+    ReleasePlotPaint(fixture->paint);
+    fixture->PaintInto(target.dc, form);  // the first paint makes the back buffer
     for (auto _ : state) {
-        PaintPlotFrom(paint, *record, client, target.dc, layout, form);
+        fixture->PaintInto(target.dc, form);
         GdiFlush();
     }
 }
@@ -115,9 +79,10 @@ void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 200
 // fills and the block copy to the window.
 void FillAndCopy(benchmark::State& state) {
     const WindowDc target(window);
+    PlotPaint& paint = fixture->paint;
     if (!paint.backBitmap) paint.backBitmap = CreateCompatibleBitmap(target.dc, kWidth, kHeight);
     const RECT client = {0, 0, kWidth, kHeight};
-    const PixelRect& p = record->plotRect;
+    const PixelRect& p = fixture->state.plotRect;
     const RECT data = {p.left, p.top, p.right, p.bottom};
     for (auto _ : state) {
         const MemoryDc memory(target.dc);
@@ -141,7 +106,7 @@ enum class Setting { Defaults, ClipToDataArea, HighSpeedCompositing, HalfPixelOf
 
 void Apply(GpGraphics* graphics, Setting setting) {
     namespace gdip = Gdiplus::DllExports;
-    const PixelRect& p = record->plotRect;
+    const PixelRect& p = fixture->state.plotRect;
     switch (setting) {
         case Setting::Defaults: break;
         case Setting::ClipToDataArea:
@@ -174,11 +139,13 @@ struct LayerTarget {
 };
 
 void DrawLayer(GpGraphics* graphics, Layer layer) {
-    for (int i = 0; i < record->block.channelCount; ++i) {
-        const ChannelTrace& trace = record->traces[i];
-        if (layer == Layer::Envelopes) trace.DrawEnvelope(graphics);
-        if (layer == Layer::Bands) trace.DrawBand(graphics);
-        if (layer == Layer::MeanLines) trace.DrawMean(graphics);
+    const SampleBlock& block = fixture->state.block;
+    for (int i = 0; i < block.channelCount; ++i) {
+        const ChannelTrace& trace = fixture->state.traces[i];
+        const ChannelDrawingObjects& with = fixture->paint.drawing[block.channels[i]];
+        if (layer == Layer::Envelopes) trace.DrawEnvelope(graphics, with);
+        if (layer == Layer::Bands) trace.DrawBand(graphics, with);
+        if (layer == Layer::MeanLines) trace.DrawMean(graphics, with);
     }
 }
 
@@ -189,7 +156,7 @@ void WorstCaseLayer(benchmark::State& state, Surface surface, Layer layer, Setti
     const WindowDc target(window);
     {
         const LayerTarget on(target.dc, surface);
-        const PixelRect& p = record->plotRect;
+        const PixelRect& p = fixture->state.plotRect;
         const RECT data = {p.left, p.top, p.right, p.bottom};
         for (auto _ : state) {
             state.PauseTiming();
@@ -294,26 +261,19 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR drawingToken = 0;
-    Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
+    StartDrawingLibrary();
     window = MakeWindow();
-    auto owned = std::make_unique<AppState>();
-    record = owned.get();
-    record->plotRect = DataAreaOf(kWidth, kHeight, PlotLayout{});
-    record->xAxis.map = &xMap;
-    record->yAxis.map = &yMap;
+    auto owned = std::make_unique<PaintFixture>();
+    fixture = owned.get();
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter.seconds);
 
-    for (ChannelTrace& trace : record->traces) trace.ReleaseDrawingObjects();
-    ReleaseAcquisition(*record);
-    ReleasePlotPaint(paint);
+    owned.reset();
     DestroyWindow(window);
-    Gdiplus::GdiplusShutdown(drawingToken);
+    StopDrawingLibrary();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,18 +9,17 @@
 // Configures the module, plans, prepares the traces and starts the
 // continuous read; returns whether the acquisition runs. A start while one
 // runs first stops it, as Stop does, unless no channel is ticked: then the
-// running one goes on. Only a start that runs lets the plot's next paint
-// replace the picture that the last run left.
+// running one goes on. The dialog keeps the plot's last picture over every
+// end of a run, and only a start that runs lets the next paint replace it.
 bool StartAcquisition(WindowHandle dialog);
 
-// Stops the device and frees what Start made; the plot keeps its last
-// picture. Harmless when idle.
+// Stops the device and frees what Start made. Harmless when idle.
 void StopAcquisition();
 
 // What the status poll found. Unless the run goes on, the run has ended as
 // with Stop: the gate is closed, the device cleared and what Start made
-// freed, and the plot keeps its last picture; the caller stops polling and
-// shows what ended it.
+// freed; the caller keeps the plot's last picture, stops polling and shows
+// what ended it.
 enum class RunStatus { Running, Ended, FifoOverflow, TransferFailed, CheckFailed };
 struct RunCheck {
     RunStatus status;

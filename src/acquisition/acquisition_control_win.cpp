@@ -12,7 +12,6 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "plot/paint_plot_win.h"
 #include "res/resource.h"
 #include "scaling/nice_step.h"
 #include "ui/show_message.h"
@@ -71,23 +70,18 @@ bool QueryGrantedRate(HWND dialog, double& actualRate) {
     return false;
 }
 
-// Everything a start made: the traces' drawing objects, then the sample
-// buffer, the points and the readers (while channelCount still counts them).
-void ReleaseEverything() {
-    for (int i = 0; i < appState.block.channelCount; ++i) appState.traces[i].ReleaseDrawingObjects();
-    ReleaseAcquisition(appState);
-}
+// Everything a start made: the sample buffer, the points and the readers.
+void ReleaseEverything() { ReleaseAcquisition(appState); }
 
 // The end of a run, by Stop or by the module. The gate is closed before the
 // library is asked to stop, holding no lock while it stops: a notification
-// in progress finishes, later ones do nothing. The plot keeps its last
-// picture, which needs nothing of the run, and everything the start made
-// goes.
+// in progress finishes, later ones do nothing. Everything the start made
+// goes; the dialog keeps the plot's last picture, which needs nothing of
+// the run.
 void EndRun() {
     CloseGate(appState.exchange);
     U32 count = 0;
     UD_AI_AsyncClear(appState.card, &count);
-    KeepLastPicture();
     ReleaseEverything();
 }
 
@@ -117,7 +111,6 @@ bool StartAcquisition(HWND dialog) {
         ReleaseAcquisition(appState);
         return false;
     }
-    for (int i = 0; i < block.channelCount; ++i) appState.traces[i].SetColour(block.channels[i]);
 
     // Without the notification no half buffer is ever taken, and the user
     // would read of a full FIFO instead.
@@ -138,9 +131,6 @@ bool StartAcquisition(HWND dialog) {
         ReleaseEverything();
         return false;
     }
-    // The last run's picture gives way to this run's with the next paint,
-    // which the first half buffer asks for.
-    EndKeptPicture();
     return true;
 }
 

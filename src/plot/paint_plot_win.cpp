@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <gdiplus.h>
 
-#include "acquisition/app_state.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
 #include "plot/paint_plot_win.h"
@@ -15,64 +14,27 @@ namespace gdip = Gdiplus::DllExports;
 
 namespace {
 
-// The program's one record: its back buffer lives to the end of the process.
-PlotPaint programPaint;
-
 // Whether paints draw the record's frame as it is.
 bool Frozen(const PlotPaint& paint) { return paint.held || paint.kept; }
 
-// The drawing objects of a frame that paints keep drawing.
-void GiveDrawingObjects(PlotFrame& frame) {
-    for (int i = 0; i < frame.plan.channelCount; ++i) frame.traces[i].SetColour(frame.plan.channels[i]);
+// The drawing objects of list entry i: those of its physical channel.
+const ChannelDrawingObjects& DrawingOf(const PlotPaint& paint, const PlotPlan& plan, int i) {
+    return paint.drawing[plan.channels[i]];
 }
-
-// The one place where they go: once the frame is neither held nor kept.
-void ReleaseUnlessFrozen(PlotPaint& paint) {
-    if (Frozen(paint)) return;
-    for (ChannelTrace& trace : paint.frame.traces) trace.ReleaseDrawingObjects();
-}
-
-// Ends the hold and the kept picture.
-void Thaw(PlotPaint& paint) {
-    paint.held = false;
-    paint.kept = false;
-    ReleaseUnlessFrozen(paint);
-}
-
-// The frame's traces hold points only; for the time of one paint they use
-// the pens and brushes of the dialog thread's traces, which own them. A held
-// or kept frame's traces have their own and borrow nothing.
-struct BorrowedDrawingObjects {
-    ChannelTrace& borrower;
-    bool borrowing;
-    BorrowedDrawingObjects(const ChannelTrace& owner, ChannelTrace& borrower, bool borrowing)
-        : borrower(borrower), borrowing(borrowing) {
-        if (!borrowing) return;
-        borrower.pen = owner.pen;
-        borrower.envelopeBrush = owner.envelopeBrush;
-        borrower.bandBrush = owner.bandBrush;
-    }
-    ~BorrowedDrawingObjects() {
-        if (!borrowing) return;
-        borrower.pen = nullptr;
-        borrower.envelopeBrush = nullptr;
-        borrower.bandBrush = nullptr;
-    }
-    BorrowedDrawingObjects(const BorrowedDrawingObjects&) = delete;
-    BorrowedDrawingObjects& operator=(const BorrowedDrawingObjects&) = delete;
-};
 
 // All envelopes, then all bands over them; within a layer the channel
 // list's order, so a higher channel lies above.
-void DrawFills(GpGraphics* graphics, const ChannelTrace* traces, int channelCount, int decimation) {
-    if (decimation <= 1) return;
-    for (int i = 0; i < channelCount; ++i) traces[i].DrawEnvelope(graphics);
-    for (int i = 0; i < channelCount; ++i) traces[i].DrawBand(graphics);
+void DrawFills(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame) {
+    const PlotPlan& plan = frame.plan;
+    if (plan.decimation <= 1) return;
+    for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawEnvelope(graphics, DrawingOf(paint, plan, i));
+    for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawBand(graphics, DrawingOf(paint, plan, i));
 }
 
 // The mean lines, on top of all fills.
-void DrawMeans(GpGraphics* graphics, const ChannelTrace* traces, int channelCount) {
-    for (int i = 0; i < channelCount; ++i) traces[i].DrawMean(graphics);
+void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame) {
+    const PlotPlan& plan = frame.plan;
+    for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawMean(graphics, DrawingOf(paint, plan, i));
 }
 
 // A graphics object of the drawing library on a device context, for one
@@ -110,7 +72,8 @@ bool PrepareLineRows(LineRows& lineRows, HDC compatibleWith, int width, int heig
 }
 
 // The mean lines on the rows of lineRows, which hold the picture so far.
-void DrawMeansOnRows(const LineRows& lineRows, const ChannelTrace* traces, int channelCount) {
+void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame) {
+    const LineRows& lineRows = paint.lineRows;
     // GDI may still hold the copy of the picture in its batch.
     GdiFlush();
     Gdiplus::GpBitmap* pixels = nullptr;
@@ -119,7 +82,7 @@ void DrawMeansOnRows(const LineRows& lineRows, const ChannelTrace* traces, int c
         return;
     GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
-        DrawMeans(graphics, traces, channelCount);
+        DrawMeans(graphics, paint, frame);
         gdip::GdipDeleteGraphics(graphics);
     }
     gdip::GdipDisposeImage(pixels);
@@ -156,11 +119,11 @@ struct RowsDc {
 // What goes over the traces, on whichever context holds the finished
 // picture: the trigger's mark, then the measurements table if it is shown,
 // in the plot control's font.
-void DrawOverTraces(HDC dc, const PlotPaint& paint, HDC target, const PixelRect& plotRect,
+void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                     const PlotLayout& layout) {
-    DrawTriggerMark(dc, paint.frame, plotRect, layout);
+    DrawTriggerMark(dc, frame, plotRect, layout);
     if (!paint.measurementsShown) return;
-    DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), paint.frame, plotRect, layout);
+    DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame, plotRect, layout);
 }
 
 // Axes and traces on the memory context, which holds the back buffer, and
@@ -170,58 +133,52 @@ void DrawOverTraces(HDC dc, const PlotPaint& paint, HDC target, const PixelRect&
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
 // The trigger's mark and the measurements table go on top of everything.
-void PaintAcquisition(PlotPaint& paint, const AppState& source, HDC memory, HDC target, const RECT& client,
+void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC target, PlotGeometry geometry,
                       const PlotLayout& layout, BackBuffer form) {
-    PlotFrame& frame = paint.frame;
     const PlotPlan& plan = frame.plan;
-    frame.yAxis.DrawValueAxis(memory, source.plotRect, layout);
-    frame.xAxis.DrawTimeAxis(memory, source.plotRect, layout, plan.scansPerHalf, plan.actualRate);
+    const PixelRect& plotRect = geometry.dataArea;
+    const ClientSize& client = geometry.client;
+    frame.yAxis.DrawValueAxis(memory, plotRect, layout);
+    frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate);
 
-    const int channelCount = plan.channelCount;
-    const bool borrowing = !Frozen(paint);
-    BorrowedDrawingObjects borrowed[kMaxChannels] = {
-        {source.traces[0], frame.traces[0], borrowing},
-        {source.traces[1], frame.traces[1], borrowing},
-        {source.traces[2], frame.traces[2], borrowing},
-        {source.traces[3], frame.traces[3], borrowing},
-    };
-    const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, client);
+    const RECT clientRect = {0, 0, client.width, client.height};
+    const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, clientRect);
     {
         const DcGraphics onBackBuffer(memory);
         if (onBackBuffer.graphics) {
-            DrawFills(onBackBuffer.graphics, frame.traces, channelCount, plan.decimation);
-            if (!rows.dc) DrawMeans(onBackBuffer.graphics, frame.traces, channelCount);
+            DrawFills(onBackBuffer.graphics, paint, frame);
+            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paint, frame);
         }
     }
     if (!rows.dc) {
-        DrawOverTraces(memory, paint, target, source.plotRect, layout);
-        BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+        DrawOverTraces(memory, paint, frame, target, plotRect, layout);
+        BitBlt(target, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
         return;
     }
-    BitBlt(rows.dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    DrawMeansOnRows(paint.lineRows, frame.traces, channelCount);
-    DrawOverTraces(rows.dc, paint, target, source.plotRect, layout);
-    BitBlt(target, 0, 0, client.right, client.bottom, rows.dc, 0, 0, SRCCOPY);
-}
-
-ClientSize ClientSizeOf(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    return ClientSize{client.right, client.bottom};
+    BitBlt(rows.dc, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
+    DrawMeansOnRows(paint, frame);
+    DrawOverTraces(rows.dc, paint, frame, target, plotRect, layout);
+    BitBlt(target, 0, 0, client.width, client.height, rows.dc, 0, 0, SRCCOPY);
 }
 
 PlotLayout LayoutFor(HDC target) { return PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)); }
 
 }  // namespace
 
-void PaintPlot(DeviceContext target) {
-    PaintPlotFrom(programPaint, appState, ClientSizeOf(appState.plotWindow), target, LayoutFor(target),
-                  BackBuffer::DibSection);
+void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target) {
+    PaintFrame(paint, FrameToPaint(paint, exchange), geometry, target, LayoutFor(target), BackBuffer::DibSection);
 }
 
-void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceContext target,
-                   const PlotLayout& layout, BackBuffer form) {
-    const RECT client = {0, 0, size.width, size.height};
+const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
+    // Published with every start and stop, the frame's channel count is the
+    // block's whenever nothing is held or kept.
+    if (!Frozen(paint)) TakeFrame(exchange, paint.frame);
+    return paint.frame;
+}
+
+void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry, DeviceContext target,
+                const PlotLayout& layout, BackBuffer form) {
+    const RECT client = {0, 0, geometry.client.width, geometry.client.height};
     if (!paint.backBitmap) paint.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
     // Without a back buffer the control keeps what it shows; the next paint
     // tries again.
@@ -233,63 +190,43 @@ void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceCo
     SetBkColor(memory.dc, GetBkColor(target));
     Selection bitmap(memory.dc, paint.backBitmap);
 
-    const PixelRect& plot = source.plotRect;
+    const PixelRect& plot = geometry.dataArea;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
-    // Published with every start and stop, the frame's channel count is the
-    // block's whenever nothing is held or kept.
-    if (!Frozen(paint)) TakeFrame(source.exchange, paint.frame);
-    if (paint.frame.plan.channelCount != 0) {
-        PaintAcquisition(paint, source, memory.dc, target, client, layout, form);
+    if (frame.plan.channelCount != 0) {
+        PaintAcquisition(paint, frame, memory.dc, target, geometry, layout, form);
         return;
     }
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
 }
 
+void MakeDrawingObjects(PlotPaint& paint) {
+    for (std::uint16_t channel = 0; channel < kMaxChannels; ++channel)
+        paint.drawing[channel] = MakeChannelDrawingObjects(channel);
+}
+
+void DeleteDrawingObjects(PlotPaint& paint) {
+    for (ChannelDrawingObjects& objects : paint.drawing) DeleteChannelDrawingObjects(objects);
+}
+
+void ReleaseShownFrame(PlotPaint& paint) {
+    paint.held = false;
+    paint.kept = false;
+    DropScans(paint.frame.scans);
+}
+
 void ReleasePlotPaint(PlotPaint& paint) {
-    Thaw(paint);
+    ReleaseShownFrame(paint);
     if (paint.backBitmap) DeleteObject(paint.backBitmap);
     paint.backBitmap = nullptr;
     DeleteLineRows(paint.lineRows);
     for (ChannelTrace& trace : paint.frame.traces) trace.FreePoints();
-    DropScans(paint.frame.scans);
 }
 
-void HoldFrame(PlotPaint& paint, AppState& source, bool hold) {
-    if (hold && !paint.kept) {
-        paint.held = false;
-        ReleaseUnlessFrozen(paint);
-        TakeFrame(source.exchange, paint.frame);
-        GiveDrawingObjects(paint.frame);
-    }
+void HoldFrame(PlotPaint& paint, FrameExchange& exchange, bool hold) {
+    if (hold && !paint.kept) TakeFrame(exchange, paint.frame);
     paint.held = hold;
-    ReleaseUnlessFrozen(paint);
 }
 
-void KeepFrame(PlotPaint& paint) {
-    if (!Frozen(paint)) GiveDrawingObjects(paint.frame);
-    paint.kept = true;
-}
+void KeepFrame(PlotPaint& paint) { paint.kept = true; }
 
-void EndKeptFrame(PlotPaint& paint) {
-    paint.kept = false;
-    ReleaseUnlessFrozen(paint);
-}
-
-void HoldPicture(bool hold) { HoldFrame(programPaint, appState, hold); }
-
-bool PictureHeld() { return programPaint.held; }
-
-void KeepLastPicture() { KeepFrame(programPaint); }
-
-void EndKeptPicture() { EndKeptFrame(programPaint); }
-
-void ReleaseShownPicture() {
-    Thaw(programPaint);
-    DropScans(programPaint.frame.scans);
-}
-
-void ShowMeasurements(bool shown) { programPaint.measurementsShown = shown; }
-
-bool MeasurementsShown() { return programPaint.measurementsShown; }
-
-const PlotFrame& ShownPicture() { return programPaint.frame; }
+void EndKeptFrame(PlotPaint& paint) { paint.kept = false; }

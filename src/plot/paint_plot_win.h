@@ -5,8 +5,9 @@
 
 #include "acquisition/frame_exchange.h"
 #include "platform_handles.h"
+#include "scaling/pixel_rect.h"
+#include "traces/trace_drawing_win.h"
 
-struct AppState;
 struct PlotLayout;
 
 // How a paint reaches the pixels. Either way the back buffer is a bitmap
@@ -29,7 +30,8 @@ struct LineRows {
     std::int32_t height = 0;
 };
 
-// What painting keeps from one paint to the next. Dialog thread only.
+// What painting keeps from one paint to the next. Dialog thread only; the
+// main dialog owns the program's record.
 struct PlotPaint {
     // Made by the first paint at its size and kept: the plot control never
     // resizes.
@@ -37,22 +39,31 @@ struct PlotPaint {
     // Made by the first paint that draws the lines on rows, and made anew
     // only for a paint of another size.
     LineRows lineRows;
+    // Every physical channel's pen and brushes, by physical channel: made
+    // once the drawing library has started (MakeDrawingObjects) and deleted
+    // before it shuts down (DeleteDrawingObjects). Every frame, running,
+    // held or kept, is drawn with the set of each list entry's channel.
+    ChannelDrawingObjects drawing[kMaxChannels];
     // The paint's own copy of the published frame (frame_exchange.h).
     PlotFrame frame;
     // Two reasons keep paints drawing `frame` as it is instead of taking the
     // newest: the user's Hold, and the end of the run it comes from, whose
-    // last picture stays until the next run starts. Meanwhile the frame's
-    // traces own drawing objects of their own, since the acquisition's go
-    // with the run; the record deletes them when neither reason is left.
+    // last picture stays until the next run starts.
     bool held = false;
     bool kept = false;
     // Whether the measurements table goes over the traces.
     bool measurementsShown = false;
 };
 
-// Deletes the record's bitmaps and its frame's drawing objects, frees the
-// frame's points and ends its hold and its kept picture; the next paint
-// with it starts afresh. Harmless on a record that holds nothing.
+void MakeDrawingObjects(PlotPaint& paint);
+void DeleteDrawingObjects(PlotPaint& paint);
+
+// Ends the record's hold and its kept picture and lets go of its frame's
+// scans, while the exchange's buffers still exist.
+void ReleaseShownFrame(PlotPaint& paint);
+// Deletes the record's bitmaps, frees the frame's points and ends its hold
+// and its kept picture; the next paint with it starts afresh, with the same
+// drawing objects. Harmless on a record that holds nothing.
 void ReleasePlotPaint(PlotPaint& paint);
 
 // The size of the area painted, from (0, 0): the plot control's client area.
@@ -61,24 +72,33 @@ struct ClientSize {
     std::int32_t height;
 };
 
+// What a paint covers: the client area, and the data area inside it.
+struct PlotGeometry {
+    ClientSize client;
+    PixelRect dataArea;
+};
+
 // The program's paint of the plot control into target (any device context):
-// the program's record and state, the control's size, the layout for
-// target's DPI (the one the data area was laid out with), the DIB section.
-void PaintPlot(DeviceContext target);
+// the frame to paint from exchange, the layout for target's DPI (the one
+// the data area was laid out with), the DIB section.
+void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target);
 
-// A paint of the frame that source publishes, with the record, size, layout
-// and form given. Reads source's plan, data area and the traces' drawing
-// objects, which the dialog thread owns.
-void PaintPlotFrom(PlotPaint& paint, AppState& source, ClientSize size, DeviceContext target,
-                   const PlotLayout& layout, BackBuffer form);
+// The frame that the record's next paint draws: the newest that exchange
+// publishes, taken now, unless the record holds or keeps its frame.
+const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange);
 
-// Hold on a record: the newest frame that source publishes, taken now, is
+// A paint of frame with the record's back buffer and drawing objects, at the
+// geometry, layout and form given.
+void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry, DeviceContext target,
+                const PlotLayout& layout, BackBuffer form);
+
+// Hold on a record: the newest frame that exchange publishes, taken now, is
 // painted until the hold ends, whatever is published meanwhile and whether
 // or not an acquisition runs. Holding again takes the newest frame again;
 // ending the hold lets the next paint take the newest. While a run's last
 // picture is kept, it is the newest there is: holding keeps it, and ending
 // the hold leaves it kept.
-void HoldFrame(PlotPaint& paint, AppState& source, bool hold);
+void HoldFrame(PlotPaint& paint, FrameExchange& exchange, bool hold);
 
 // A run has ended (stopped, or ended by the module): the frame that the
 // record's last paint drew, or that its hold took, is painted from now on,
@@ -87,19 +107,3 @@ void KeepFrame(PlotPaint& paint);
 // A new run has started: unless held, the next paint takes the newest
 // frame again, as every paint after it.
 void EndKeptFrame(PlotPaint& paint);
-
-// The same for the program's record over appState, for the dialog and the
-// acquisition's start and stop; both end, and the frame's drawing objects
-// go, with ReleaseShownPicture, before the drawing library shuts down. It
-// lets go of the frame's scans too, while appState's buffers still exist.
-void HoldPicture(bool hold);
-bool PictureHeld();
-void KeepLastPicture();
-void EndKeptPicture();
-void ReleaseShownPicture();
-// The measurements table over the program's picture; off at every start.
-void ShowMeasurements(bool shown);
-bool MeasurementsShown();
-// The picture that the plot shows, as its last paint, the hold or the end
-// of the run took it.
-const PlotFrame& ShownPicture();

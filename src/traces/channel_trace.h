@@ -1,5 +1,6 @@
 // One channel's display columns: per-column minimum, maximum, mean and
-// spread as point arrays, and the channel's pen and brushes.
+// spread as point arrays, and their drawing with the pen and brushes of the
+// channel's colour, which the paint's record owns (traces/trace_drawing_win.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 class SampleSource;
 class CountsFollower;
+struct ChannelDrawingObjects;
 
 // A column's mean and extremes in volts, as the readout shows them.
 struct ColumnVolts {
@@ -20,9 +22,6 @@ struct ColumnVolts {
 };
 
 struct ChannelTrace {
-    GpPen* pen = nullptr;                  // owned; mean line, alpha 0xFF
-    GpSolidFill* envelopeBrush = nullptr;  // owned; alpha 0x80
-    GpSolidFill* bandBrush = nullptr;      // owned; alpha 0xC0
     std::vector<PointF> meanPoints;        // columns points; empty when absent
     std::vector<PointF> envelopePoints;    // 2 x columns, only while decimation > 1
     std::vector<PointF> bandPoints;        // 2 x columns, only while decimation > 1
@@ -38,12 +37,11 @@ struct ChannelTrace {
     void Compute(std::int32_t planColumns, std::int32_t decimation);
     void FreePoints();
 
-    // Drawing objects and drawing (Windows build only, traces/trace_drawing_win.cpp).
-    void SetColour(std::uint16_t physicalChannel);
-    void ReleaseDrawingObjects();
-    void DrawEnvelope(GpGraphics* graphics) const;
-    void DrawBand(GpGraphics* graphics) const;
-    void DrawMean(GpGraphics* graphics) const;
+    // Drawing with the objects of the trace's physical channel (Windows
+    // build only, traces/trace_drawing_win.cpp).
+    void DrawEnvelope(GpGraphics* graphics, const ChannelDrawingObjects& with) const;
+    void DrawBand(GpGraphics* graphics, const ChannelDrawingObjects& with) const;
+    void DrawMean(GpGraphics* graphics, const ChannelDrawingObjects& with) const;
 };
 
 // Compute on each of count traces, with the same points to the bit. When the

@@ -1,6 +1,6 @@
-// The traces' pens and brushes, and their drawing through GDI+'s flat API.
-#include <windows.h>
-#include <gdiplus.h>
+// The channels' pens and brushes, and the traces' drawing with them through
+// GDI+'s flat API.
+#include "traces/trace_drawing_win.h"
 
 #include <cstddef>
 
@@ -21,14 +21,14 @@ const Gdiplus::PointF* AsGdiplus(const std::vector<PointF>& points) {
 }
 
 // A brush that cannot be made stays absent, and so does what it would fill.
-GpSolidFill* NewSolidFill(Gdiplus::ARGB colour) {
-    GpSolidFill* brush = nullptr;
+Gdiplus::GpSolidFill* NewSolidFill(Gdiplus::ARGB colour) {
+    Gdiplus::GpSolidFill* brush = nullptr;
     if (gdip::GdipCreateSolidFill(colour, &brush) != Gdiplus::Ok) return nullptr;
     return brush;
 }
 
 // An outline of 2 x columns points: one edge left to right, the other back.
-void FillOutline(GpGraphics* graphics, GpSolidFill* brush, const std::vector<PointF>& outline,
+void FillOutline(GpGraphics* graphics, Gdiplus::GpSolidFill* brush, const std::vector<PointF>& outline,
                  std::int32_t columns) {
     if (!brush || outline.empty() || outline.size() != 2 * static_cast<std::size_t>(columns)) return;
     gdip::GdipFillPolygon(graphics, brush, AsGdiplus(outline), 2 * columns, Gdiplus::FillModeAlternate);
@@ -36,31 +36,33 @@ void FillOutline(GpGraphics* graphics, GpSolidFill* brush, const std::vector<Poi
 
 }  // namespace
 
-void ChannelTrace::SetColour(std::uint16_t physicalChannel) {
+ChannelDrawingObjects MakeChannelDrawingObjects(std::uint16_t physicalChannel) {
     const std::uint32_t colourRef = ChannelColours[physicalChannel];
-    GpPen* newPen = nullptr;
-    if (gdip::GdipCreatePen1(ArgbOf(colourRef, 0xFF), 1.0f, Gdiplus::UnitWorld, &newPen) == Gdiplus::Ok)
-        pen = newPen;
-    bandBrush = NewSolidFill(ArgbOf(colourRef, 0xC0));
-    envelopeBrush = NewSolidFill(ArgbOf(colourRef, 0x80));
+    ChannelDrawingObjects objects;
+    Gdiplus::GpPen* pen = nullptr;
+    if (gdip::GdipCreatePen1(ArgbOf(colourRef, 0xFF), 1.0f, Gdiplus::UnitWorld, &pen) == Gdiplus::Ok)
+        objects.pen = pen;
+    objects.bandBrush = NewSolidFill(ArgbOf(colourRef, 0xC0));
+    objects.envelopeBrush = NewSolidFill(ArgbOf(colourRef, 0x80));
+    return objects;
 }
 
-void ChannelTrace::ReleaseDrawingObjects() {
-    if (envelopeBrush) gdip::GdipDeleteBrush(envelopeBrush);
-    envelopeBrush = nullptr;
-    if (bandBrush) gdip::GdipDeleteBrush(bandBrush);
-    bandBrush = nullptr;
-    if (pen) gdip::GdipDeletePen(pen);
-    pen = nullptr;
+void DeleteChannelDrawingObjects(ChannelDrawingObjects& objects) {
+    if (objects.envelopeBrush) gdip::GdipDeleteBrush(objects.envelopeBrush);
+    if (objects.bandBrush) gdip::GdipDeleteBrush(objects.bandBrush);
+    if (objects.pen) gdip::GdipDeletePen(objects.pen);
+    objects = ChannelDrawingObjects{};
 }
 
-void ChannelTrace::DrawEnvelope(GpGraphics* graphics) const {
-    FillOutline(graphics, envelopeBrush, envelopePoints, columns);
+void ChannelTrace::DrawEnvelope(GpGraphics* graphics, const ChannelDrawingObjects& with) const {
+    FillOutline(graphics, with.envelopeBrush, envelopePoints, columns);
 }
 
-void ChannelTrace::DrawBand(GpGraphics* graphics) const { FillOutline(graphics, bandBrush, bandPoints, columns); }
+void ChannelTrace::DrawBand(GpGraphics* graphics, const ChannelDrawingObjects& with) const {
+    FillOutline(graphics, with.bandBrush, bandPoints, columns);
+}
 
-void ChannelTrace::DrawMean(GpGraphics* graphics) const {
-    if (!pen || meanPoints.empty() || meanPoints.size() != static_cast<std::size_t>(columns)) return;
-    gdip::GdipDrawLines(graphics, pen, AsGdiplus(meanPoints), columns);
+void ChannelTrace::DrawMean(GpGraphics* graphics, const ChannelDrawingObjects& with) const {
+    if (!with.pen || meanPoints.empty() || meanPoints.size() != static_cast<std::size_t>(columns)) return;
+    gdip::GdipDrawLines(graphics, with.pen, AsGdiplus(meanPoints), columns);
 }

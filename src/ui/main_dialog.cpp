@@ -39,6 +39,22 @@ constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRAC
 // check itself costs next to nothing.
 constexpr UINT kStatusPollMs = 100;
 
+// The dialog thread's own objects, from the dialog's opening to its end;
+// the paint record's back buffer lives on to the end of the process.
+struct MainDialog {
+    HWND window = nullptr;
+    PlotPaint paint;
+    ReadoutTips tips;
+    // The one message filter of the dialog's loop: the menu keys and Ctrl+C.
+    HHOOK keyFilter = nullptr;
+    // The window's large and small icon, each from the image made for its
+    // size; the dialog destroys them with the window. Set on the window
+    // alone: the dialog class is shared with every dialog and message box.
+    HICON largeIcon = nullptr;
+    HICON smallIcon = nullptr;
+};
+MainDialog mainDialog;
+
 // The axes' maps outlive every acquisition; the dialog opens once a run and
 // starts them afresh.
 LinearMap timeMap{1.0f, 0.0f};
@@ -48,6 +64,12 @@ LinearMap valueMap{1.0f, 0.0f};
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 bool IsChannelBox(UINT_PTR id) { return id >= IDC_CH0 && id <= IDC_CH3; }
+
+ClientSize ClientSizeOf(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return ClientSize{client.right, client.bottom};
+}
 
 // ---- Set-up, in the order the dialog needs it ----
 
@@ -59,12 +81,6 @@ void AddAboutItem(HWND dialog) {
     AppendMenuW(menu, MF_STRING, IDM_ABOUT, text);
 }
 
-// The window's large and small icon, each from the image made for its size;
-// the dialog owns both and destroys them with the window. Set on the window
-// alone: the dialog class is shared with every dialog and message box.
-HICON largeIcon = nullptr;
-HICON smallIcon = nullptr;
-
 HICON LoadAppIcon(int widthMetric, int heightMetric) {
     return static_cast<HICON>(LoadImageW(appState.instance, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
                                          GetSystemMetrics(widthMetric),
@@ -72,22 +88,64 @@ HICON LoadAppIcon(int widthMetric, int heightMetric) {
 }
 
 void SetWindowIcon(HWND dialog) {
-    largeIcon = LoadAppIcon(SM_CXICON, SM_CYICON);
-    smallIcon = LoadAppIcon(SM_CXSMICON, SM_CYSMICON);
-    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
-    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    mainDialog.largeIcon = LoadAppIcon(SM_CXICON, SM_CYICON);
+    mainDialog.smallIcon = LoadAppIcon(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(mainDialog.largeIcon));
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(mainDialog.smallIcon));
 }
 
 void DestroyWindowIcons() {
-    if (largeIcon != nullptr) DestroyIcon(largeIcon);
-    if (smallIcon != nullptr) DestroyIcon(smallIcon);
-    largeIcon = nullptr;
-    smallIcon = nullptr;
+    if (mainDialog.largeIcon != nullptr) DestroyIcon(mainDialog.largeIcon);
+    if (mainDialog.smallIcon != nullptr) DestroyIcon(mainDialog.smallIcon);
+    mainDialog.largeIcon = nullptr;
+    mainDialog.smallIcon = nullptr;
 }
 
+// The channels' pens and brushes are made as soon as the library runs, and
+// deleted just before it stops (StopDrawingLibrary).
 void StartDrawingLibrary() {
     const Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
     Gdiplus::GdiplusStartup(&appState.gdiplusToken, &input, nullptr);
+    MakeDrawingObjects(mainDialog.paint);
+}
+
+// The shown picture lets go of its scans while appState's buffers exist.
+void StopDrawingLibrary() {
+    ReleaseShownFrame(mainDialog.paint);
+    DeleteDrawingObjects(mainDialog.paint);
+    Gdiplus::GdiplusShutdown(appState.gdiplusToken);
+    appState.gdiplusToken = 0;
+}
+
+// The dialog's loop hands each of its messages here first: the one place
+// that sees a key meant for the window whichever control has the focus.
+// Ctrl+C in the rate field copies the field's text, as always.
+bool TakeDialogKey(const MSG& message) {
+    HWND dialog = mainDialog.window;
+    if (dialog == nullptr || GetAncestor(message.hwnd, GA_ROOT) != dialog) return false;
+    if (IsCopyChord(message)) {
+        if (GetFocus() == GetDlgItem(dialog, IDC_RATE)) return false;
+        CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT));
+        return true;
+    }
+    return TakePlotMenuKey(dialog, message, mainDialog.paint);
+}
+
+LRESULT CALLBACK FilterDialogKeys(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message != nullptr && TakeDialogKey(*message)) return TRUE;
+    return CallNextHookEx(mainDialog.keyFilter, code, wParam, lParam);
+}
+
+void StartKeyFilter(HWND dialog) {
+    mainDialog.window = dialog;
+    mainDialog.keyFilter = SetWindowsHookExW(WH_MSGFILTER, FilterDialogKeys, nullptr, GetCurrentThreadId());
+}
+
+void StopKeyFilter() {
+    if (mainDialog.keyFilter != nullptr) UnhookWindowsHookEx(mainDialog.keyFilter);
+    mainDialog.keyFilter = nullptr;
+    mainDialog.window = nullptr;
 }
 
 // The data area follows the plot control's size and its DPI; the dialog
@@ -167,18 +225,26 @@ void TakeOverRange(HWND list) {
 // boxes must not poll the stopped card; with no channel ticked the rate is
 // not needed, and StartAcquisition leaves a running acquisition alone, poll
 // and all.
+// The plot keeps the picture that a run leaves, through a start that stops
+// it and fails, until a start that runs.
 void OnStart(HWND dialog) {
     if (AnyChannelSelected(appState.channelMask) && !TakeRateFromField(dialog)) {
         ShowMessage(dialog, IDS_RATE_NOT_A_NUMBER, MB_OK);
         return;
     }
     KillTimer(dialog, ID_STATUS_TIMER);
-    if (StartAcquisition(dialog) || appState.block.channelCount > 0)
-        SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
+    const bool stopsTheRun = appState.block.channelCount > 0 && AnyChannelSelected(appState.channelMask);
+    if (stopsTheRun) KeepFrame(mainDialog.paint);
+    const bool runs = StartAcquisition(dialog);
+    // The last run's picture gives way to this run's with the next paint,
+    // which the first half buffer asks for.
+    if (runs) EndKeptFrame(mainDialog.paint);
+    if (runs || appState.block.channelCount > 0) SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
 }
 
 void OnStop(HWND dialog) {
     KillTimer(dialog, ID_STATUS_TIMER);
+    KeepFrame(mainDialog.paint);
     StopAcquisition();
 }
 
@@ -194,9 +260,8 @@ INT_PTR OnInitDialog(HWND dialog) {
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
     StartAxisMaps();
-    StartPlotMenu(dialog);
-    CreateReadoutTips(dialog);
-    StartCopyKey(dialog);
+    StartKeyFilter(dialog);
+    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame);
     return TRUE;
 }
 
@@ -271,9 +336,9 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
-    PaintPlot(item.hDC);
+    PaintPlot(mainDialog.paint, appState.exchange, PlotGeometry{ClientSizeOf(item.hwndItem), appState.plotRect}, item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
-    RefreshReadoutTips();
+    RefreshReadoutTips(mainDialog.tips);
 #ifdef OSVARO_TEST_HOOKS
     AfterPlotPaint(item.hwndItem);
 #endif
@@ -286,10 +351,11 @@ void OnTimer(HWND dialog, WPARAM timer) {
     const RunCheck check = PollAcquisitionStatus();
     if (check.status == RunStatus::Running) {
         // A Single picture that is out ends the run as Stop does.
-        if (HoldSinglePicture()) OnStop(dialog);
+        if (HoldSinglePicture(mainDialog.paint)) OnStop(dialog);
         return;
     }
     KillTimer(dialog, ID_STATUS_TIMER);
+    KeepFrame(mainDialog.paint);
     switch (check.status) {
         case RunStatus::FifoOverflow: ShowMessage(dialog, IDS_FIFO_FULL, MB_OK); break;
         case RunStatus::TransferFailed: ShowMessage(dialog, IDS_TRANSFER_FAILED, MB_OK, check.code); break;
@@ -317,12 +383,9 @@ void OnDestroy(HWND dialog) {
     DeleteObject(appState.boldFont);
     appState.boldFont = nullptr;
     DestroyWindowIcons();
-    EndPlotMenu();
-    ReleaseShownPicture();  // the held or kept picture's pens and brushes, before GDI+ goes
-    Gdiplus::GdiplusShutdown(appState.gdiplusToken);
-    appState.gdiplusToken = 0;
-    ForgetReadoutTips();
-    StopCopyKey();
+    StopKeyFilter();
+    StopDrawingLibrary();
+    ForgetReadoutTips(mainDialog.tips);
 }
 
 }  // namespace
@@ -338,9 +401,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
-        case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam);
-        case WM_MOUSEMOVE: OnReadoutMouseMove(PointOf(lParam)); return FALSE;
-        case WM_MOUSELEAVE: OnReadoutMouseLeave(); return FALSE;
+        case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
+        case WM_MOUSEMOVE: OnReadoutMouseMove(mainDialog.tips, PointOf(lParam)); return FALSE;
+        case WM_MOUSELEAVE: OnReadoutMouseLeave(mainDialog.tips); return FALSE;
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;
     }

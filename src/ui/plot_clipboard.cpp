@@ -7,7 +7,6 @@
 
 #include "readout/data_text.h"
 #include "plot/gdi_holders_win.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -93,27 +92,6 @@ bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
     return taken;
 }
 
-HWND keyDialog = nullptr;
-HHOOK keyHook = nullptr;
-
-bool IsCopyChord(const MSG& msg) {
-    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-    return msg.message == WM_KEYDOWN && msg.wParam == 'C' && down(VK_CONTROL) && !down(VK_MENU) && !down(VK_SHIFT);
-}
-
-// The modal dialog's own loop hands each message here before it goes on:
-// the one place that sees a key meant for the window whichever control has
-// the focus.
-LRESULT CALLBACK FilterDialogKeys(int code, WPARAM wParam, LPARAM lParam) {
-    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && msg && keyDialog && IsCopyChord(*msg) &&
-        (msg->hwnd == keyDialog || IsChild(keyDialog, msg->hwnd)) && GetFocus() != GetDlgItem(keyDialog, IDC_RATE)) {
-        CopyPlotPicture(keyDialog, GetDlgItem(keyDialog, IDC_PLOT));
-        return TRUE;
-    }
-    return CallNextHookEx(keyHook, code, wParam, lParam);
-}
-
 }  // namespace
 
 bool CopyPlotPicture(HWND owner, HWND plot) {
@@ -135,13 +113,8 @@ bool CopyPlotData(HWND owner, const PlotFrame& frame) {
     return text && GiveToClipboard(owner, CF_UNICODETEXT, text);
 }
 
-void StartCopyKey(HWND dialog) {
-    keyDialog = dialog;
-    keyHook = SetWindowsHookExW(WH_MSGFILTER, FilterDialogKeys, nullptr, GetCurrentThreadId());
-}
-
-void StopCopyKey() {
-    if (keyHook) UnhookWindowsHookEx(keyHook);
-    keyHook = nullptr;
-    keyDialog = nullptr;
+bool IsCopyChord(const MSG& message) {
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    return message.message == WM_KEYDOWN && message.wParam == 'C' && down(VK_CONTROL) && !down(VK_MENU) &&
+           !down(VK_SHIFT);
 }

@@ -1,6 +1,6 @@
 // The plot's picture on the clipboard, as the control shows it, as a
-// device-independent bitmap, and its samples as text; and Ctrl+C on the
-// main window, which puts the picture there. The clipboard is the user's:
+// device-independent bitmap, and its samples as text; and the key that puts
+// the picture there. The clipboard is the user's:
 // the program puts there only what it is asked to, and keeps nothing.
 #pragma once
 
@@ -16,7 +16,6 @@ bool CopyPlotPicture(HWND owner, HWND plot);
 // none, or the clipboard or the memory could not be had.
 bool CopyPlotData(HWND owner, const PlotFrame& frame);
 
-// With the main dialog: Ctrl+C while the focus is in the dialog, and not in
-// the rate field (whose text it copies as always), copies the picture.
-void StartCopyKey(HWND dialog);
-void StopCopyKey();
+// Ctrl+C, which copies the picture while the focus is in the main dialog
+// and not in the rate field (whose text it copies as always).
+bool IsCopyChord(const MSG& message);

@@ -35,10 +35,6 @@ enum PlotCommand : UINT {
 
 constexpr const wchar_t* kSourceItems[4] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
 
-// The dialog whose keys the message filter watches; null while none.
-HWND keysOf = nullptr;
-HHOOK messageFilter = nullptr;
-
 UINT EnabledIf(bool enabled) { return enabled ? MF_ENABLED : MF_GRAYED; }
 
 // A source can be any channel of the running or the last acquisition;
@@ -49,8 +45,7 @@ std::uint32_t ChannelsToChooseFrom() {
 
 // The level in whole counts of the shown picture's range that its value
 // axis gives a row of the plot control; false while it shows no axes.
-bool LevelAtRow(int row, std::int32_t& counts) {
-    const PlotFrame& shown = ShownPicture();
+bool LevelAtRow(const PlotFrame& shown, int row, std::int32_t& counts) {
     if (shown.plan.channelCount == 0) return false;
     const double volts = shown.yAxis.map->Inverse(static_cast<float>(row));
     // Every entry of one acquisition has the same range.
@@ -58,7 +53,7 @@ bool LevelAtRow(int row, std::int32_t& counts) {
     return true;
 }
 
-HMENU MakeTriggerMenu(const TriggerSettings& settings) {
+HMENU MakeTriggerMenu(const TriggerSettings& settings, const PlotFrame& shown) {
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, kTriggerOff, L"&Off");
     const std::uint32_t channels = ChannelsToChooseFrom();
@@ -74,7 +69,7 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings) {
     AppendMenuW(menu, MF_STRING, kSingleMode, L"&Single");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     std::int32_t unused = 0;
-    AppendMenuW(menu, MF_STRING | EnabledIf(LevelAtRow(0, unused)), kSetLevelHere, L"Set level &here");
+    AppendMenuW(menu, MF_STRING | EnabledIf(LevelAtRow(shown, 0, unused)), kSetLevelHere, L"Set level &here");
     AppendMenuW(menu, MF_STRING, kLevelZero, L"&Level 0 V");
 
     const UINT source = settings.IsOn() ? kTriggerCh0 + static_cast<UINT>(settings.source) : kTriggerOff;
@@ -87,28 +82,28 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings) {
 }
 
 // Destroying the menu destroys its submenu with it.
-HMENU MakePlotMenu() {
+HMENU MakePlotMenu(const PlotPaint& paint) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(MakeTriggerMenu(ReadTriggerSettings(appState.trigger))),
-                L"&Trigger");
-    AppendMenuW(menu, MF_STRING | (PictureHeld() ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
-    AppendMenuW(menu, MF_STRING | (MeasurementsShown() ? MF_CHECKED : MF_UNCHECKED), kMeasurements,
+    const HMENU trigger = MakeTriggerMenu(ReadTriggerSettings(appState.trigger), paint.frame);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trigger), L"&Trigger");
+    AppendMenuW(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
+    AppendMenuW(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), kMeasurements,
                 L"&Measurements");
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCopyPicture, L"Copy &picture\tCtrl+C");
-    AppendMenuW(menu, MF_STRING | EnabledIf(!ShownPicture().scans.Empty()), kCopyData, L"Copy &data");
+    AppendMenuW(menu, MF_STRING | EnabledIf(!paint.frame.scans.Empty()), kCopyData, L"Copy &data");
     return menu;
 }
 
 // Unticking shows the newest picture at once; ticking keeps what is shown.
-void SetHold(bool hold) {
-    HoldPicture(hold);
+void SetHold(PlotPaint& paint, bool hold) {
+    HoldFrame(paint, appState.exchange, hold);
     InvalidatePlot(true);
 }
 
 // Trigger settings take effect with the next half buffer.
-void CarryOut(UINT command, POINT inPlot) {
+void CarryOut(PlotPaint& paint, UINT command, POINT inPlot) {
     TriggerSettings settings = ReadTriggerSettings(appState.trigger);
     switch (command) {
         case kTriggerOff: settings.source = kTriggerOff; break;
@@ -122,16 +117,16 @@ void CarryOut(UINT command, POINT inPlot) {
         case kNormalMode: settings.mode = TriggerMode::Normal; break;
         case kSingleMode: settings.mode = TriggerMode::Single; break;
         case kSetLevelHere:
-            if (!LevelAtRow(inPlot.y, settings.levelCounts)) return;
+            if (!LevelAtRow(paint.frame, inPlot.y, settings.levelCounts)) return;
             break;
         case kLevelZero: settings.levelCounts = 0; break;
-        case kHold: SetHold(!PictureHeld()); return;
+        case kHold: SetHold(paint, !paint.held); return;
         case kMeasurements:
-            ShowMeasurements(!MeasurementsShown());
+            paint.measurementsShown = !paint.measurementsShown;
             InvalidatePlot(false);
             return;
         case kCopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
-        case kCopyData: CopyPlotData(GetParent(appState.plotWindow), ShownPicture()); return;
+        case kCopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
         default: return;  // the menu was dismissed
     }
     WriteTriggerSettings(appState.trigger, settings);
@@ -149,39 +144,21 @@ bool IsMenuKey(const MSG& message) {
     return false;
 }
 
-// The dialog manager hands every message of its loop here first: Pause
-// anywhere in the main window ticks or unticks Hold, and the menu keys open
-// the plot's menu.
-LRESULT CALLBACK FilterDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
-    const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-    const bool ours = code == MSGF_DIALOGBOX && keysOf != nullptr && GetAncestor(message.hwnd, GA_ROOT) == keysOf;
-    if (ours && message.message == WM_KEYDOWN && message.wParam == VK_PAUSE) {
-        SetHold(!PictureHeld());
-        return TRUE;
-    }
-    if (ours && IsMenuKey(message)) {
-        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
-            PostMessageW(keysOf, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(keysOf), MAKELPARAM(-1, -1));
-        }
-        return TRUE;
-    }
-    return CallNextHookEx(messageFilter, code, wParam, lParam);
-}
-
 }  // namespace
 
-void StartPlotMenu(HWND dialog) {
-    keysOf = dialog;
-    messageFilter = SetWindowsHookExW(WH_MSGFILTER, FilterDialogMessage, nullptr, GetCurrentThreadId());
+bool TakePlotMenuKey(HWND dialog, const MSG& message, PlotPaint& paint) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_PAUSE) {
+        SetHold(paint, !paint.held);
+        return true;
+    }
+    if (!IsMenuKey(message)) return false;
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        PostMessageW(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(-1, -1));
+    }
+    return true;
 }
 
-void EndPlotMenu() {
-    if (messageFilter != nullptr) UnhookWindowsHookEx(messageFilter);
-    messageFilter = nullptr;
-    keysOf = nullptr;
-}
-
-bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint) {
+bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, ReadoutTips& tips) {
     HWND plot = appState.plotWindow;
     RECT onScreen;
     GetWindowRect(plot, &onScreen);
@@ -195,23 +172,23 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint) {
     POINT inPlot = at;
     ScreenToClient(plot, &inPlot);
 
-    HMENU menu = MakePlotMenu();
+    HMENU menu = MakePlotMenu(paint);
     // The readout would stay beside the menu: the mouse that it follows
     // now moves over the menu.
-    HideReadoutTips();
+    HideReadoutTips(tips);
     // A menu whose owner is not in the foreground may stay open after a
     // click elsewhere.
     SetForegroundWindow(dialog);
     const UINT command = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, dialog, nullptr));
     DestroyMenu(menu);
-    CarryOut(command, inPlot);
+    CarryOut(paint, command, inPlot);
     return true;
 }
 
-bool HoldSinglePicture() {
+bool HoldSinglePicture(PlotPaint& paint) {
     if (!SingleFired(appState.trigger)) return false;
     // Nothing is published after the Single picture, so it is the newest.
-    SetHold(true);
+    SetHold(paint, true);
     return true;
 }

@@ -5,15 +5,20 @@
 
 #include <windows.h>
 
-// Set-up and teardown with the main dialog: the menu's keys (Pause: Hold).
-void StartPlotMenu(HWND dialog);
-void EndPlotMenu();
+struct PlotPaint;
+struct ReadoutTips;
+
+// A key of the main dialog's loop, whichever control has the focus: Pause
+// ticks or unticks Hold, and the menu keys open the plot's menu. True when
+// the key was the menu's.
+bool TakePlotMenuKey(HWND dialog, const MSG& message, PlotPaint& paint);
 
 // WM_CONTEXTMENU: opens the menu where the plot control was right-clicked,
 // or at its centre from the keyboard (Shift+F10, the menu key). False when
 // the point lies off the plot, so that the message takes its usual course.
-bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint);
+// The menu reads and sets the picture of the dialog's paint record.
+bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, ReadoutTips& tips);
 
 // At each status poll of a running acquisition: once its Single picture is
 // out, holds it and returns true, and the dialog stops the acquisition.
-bool HoldSinglePicture();
+bool HoldSinglePicture(PlotPaint& paint);

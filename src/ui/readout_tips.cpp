@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include "acquisition/app_state.h"
-#include "plot/paint_plot_win.h"
 #include "readout/readout.h"
 #include "res/resource.h"
 
@@ -17,32 +16,7 @@ constexpr POINT kCursorTipOffset = {16, 20};
 constexpr int kBoxTipGap = 4;
 constexpr UINT_PTR kTool = 1;
 
-// One tracking tooltip, shown and placed by the program itself: the
-// comctl32 tooltip's own hit test does not see through the channels' group
-// box under Wine.
-// The tooltips have no owner window, so that the dialog's own place in the
-// order of windows stays the dialog's alone; ForgetReadoutTips destroys them.
-struct TrackingTip {
-    HWND window = nullptr;  // made when first needed
-    bool shown = false;
-};
-
-// Each tooltip is made when the mouse first needs it, so that a window
-// whose readout is never used holds no more windows than it always did.
-struct ReadoutTips {
-    HWND dialog = nullptr;
-    TrackingTip box;     // a check box's measurements
-    TrackingTip cursor;  // the readout over the data area
-    HWND boxUnderMouse = nullptr;
-    POINT lastMouse = {-1, -1};     // over the dialog, in its client coordinates
-    POINT lastBoxMouse = {-1, -1};  // over a check box, in screen coordinates
-    // The texts the tooltips show.
-    MeasurementsText boxText = {};
-    ReadoutText cursorText = {};
-};
-ReadoutTips tips;
-
-TTTOOLINFOW ToolOf(wchar_t* text) {
+TTTOOLINFOW ToolOf(const ReadoutTips& tips, wchar_t* text) {
     TTTOOLINFOW tool = {};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
@@ -52,30 +26,30 @@ TTTOOLINFOW ToolOf(wchar_t* text) {
     return tool;
 }
 
-bool Prepare(TrackingTip& tip) {
+bool Prepare(const ReadoutTips& tips, TrackingTip& tip) {
     if (tip.window || !tips.dialog) return tip.window != nullptr;
     tip.window = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                  appState.instance, nullptr);
     if (!tip.window) return false;
     SendMessageW(tip.window, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
-    TTTOOLINFOW tool = ToolOf(const_cast<wchar_t*>(L""));
+    TTTOOLINFOW tool = ToolOf(tips, const_cast<wchar_t*>(L""));
     SendMessageW(tip.window, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     return true;
 }
 
 // Shows text with its top left at screen, or hides the tip when the text is
 // empty.
-void Show(TrackingTip& tip, wchar_t* text, POINT screen) {
+void Show(const ReadoutTips& tips, TrackingTip& tip, wchar_t* text, POINT screen) {
     if (text[0] == L'\0') {
         if (!tip.shown) return;
-        TTTOOLINFOW tool = ToolOf(nullptr);
+        TTTOOLINFOW tool = ToolOf(tips, nullptr);
         SendMessageW(tip.window, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         tip.shown = false;
         return;
     }
-    if (!Prepare(tip)) return;
-    TTTOOLINFOW tool = ToolOf(text);
+    if (!Prepare(tips, tip)) return;
+    TTTOOLINFOW tool = ToolOf(tips, text);
     SendMessageW(tip.window, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
     if (tip.shown) return;
@@ -83,9 +57,9 @@ void Show(TrackingTip& tip, wchar_t* text, POINT screen) {
     tip.shown = true;
 }
 
-void Hide(TrackingTip& tip) {
+void Hide(const ReadoutTips& tips, TrackingTip& tip) {
     wchar_t none[] = L"";
-    Show(tip, none, POINT{});
+    Show(tips, tip, none, POINT{});
 }
 
 void WatchLeaving(HWND window) {
@@ -94,7 +68,7 @@ void WatchLeaving(HWND window) {
 }
 
 // The data area in the dialog's client coordinates.
-RECT DataAreaInDialog() {
+RECT DataAreaInDialog(const ReadoutTips& tips) {
     const PixelRect& area = appState.plotRect;
     RECT r = {area.left, area.top, area.right, area.bottom};
     MapWindowPoints(appState.plotWindow, tips.dialog, reinterpret_cast<POINT*>(&r), 2);
@@ -103,31 +77,33 @@ RECT DataAreaInDialog() {
 
 // The readout of the column under point, beside it; none outside the data
 // area or while the picture shows no acquisition.
-void ShowReadoutAt(POINT point) {
-    const RECT area = DataAreaInDialog();
-    const PlotFrame& frame = ShownPicture();
+void ShowReadoutAt(ReadoutTips& tips, POINT point) {
+    const RECT area = DataAreaInDialog(tips);
+    const PlotFrame& frame = *tips.shown;
     const std::int32_t column =
         PtInRect(&area, point) ? ColumnAt(frame, point.x - area.left + appState.plotRect.left) : -1;
     tips.cursorText = ReadoutAt(frame, column);
     const bool wasShown = tips.cursor.shown;
     POINT screen = point;
     ClientToScreen(tips.dialog, &screen);
-    Show(tips.cursor, tips.cursorText.text, POINT{screen.x + kCursorTipOffset.x, screen.y + kCursorTipOffset.y});
+    Show(tips, tips.cursor, tips.cursorText.text, POINT{screen.x + kCursorTipOffset.x, screen.y + kCursorTipOffset.y});
     if (tips.cursor.shown && !wasShown) WatchLeaving(tips.dialog);
 }
 
 // A check box's measurements, below it.
-void ShowBoxTip(HWND box) {
-    tips.boxText = MeasurementsOf(ShownPicture(), GetDlgCtrlID(box) - IDC_CH0);
+void ShowBoxTip(ReadoutTips& tips, HWND box) {
+    tips.boxText = MeasurementsOf(*tips.shown, GetDlgCtrlID(box) - IDC_CH0);
     RECT r;
     GetWindowRect(box, &r);
-    Show(tips.box, tips.boxText.text, POINT{r.left, r.bottom + kBoxTipGap});
+    Show(tips, tips.box, tips.boxText.text, POINT{r.left, r.bottom + kBoxTipGap});
 }
 
 // The mouse over a check box: the box's measurements show as it comes, until
 // it leaves. Only a move of the mouse counts (Windows also reports a mouse
-// that rests there when the window appears).
-LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+// that rests there when the window appears). The subclass's data is the
+// dialog's record of the tips.
+LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    ReadoutTips& tips = *reinterpret_cast<ReadoutTips*>(data);
     switch (message) {
         case WM_MOUSEMOVE: {
             POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -137,14 +113,14 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
             // Until there are measurements to show, each move asks again.
             if (!moved || (tips.boxUnderMouse == box && tips.box.shown)) break;
             tips.boxUnderMouse = box;
-            ShowBoxTip(box);
+            ShowBoxTip(tips, box);
             WatchLeaving(box);
             break;
         }
         case WM_MOUSELEAVE:
             if (tips.boxUnderMouse == box) tips.boxUnderMouse = nullptr;
             tips.lastBoxMouse = POINT{-1, -1};
-            Hide(tips.box);
+            Hide(tips, tips.box);
             break;
         default:
             break;
@@ -154,13 +130,15 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void CreateReadoutTips(HWND dialog) {
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown) {
     tips = ReadoutTips{};
     tips.dialog = dialog;
-    for (int id = IDC_CH0; id <= IDC_CH3; ++id) SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, 0);
+    tips.shown = &shown;
+    for (int id = IDC_CH0; id <= IDC_CH3; ++id)
+        SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, reinterpret_cast<DWORD_PTR>(&tips));
 }
 
-void ForgetReadoutTips() {
+void ForgetReadoutTips(ReadoutTips& tips) {
     for (TrackingTip* tip : {&tips.box, &tips.cursor}) {
         if (tip->window) DestroyWindow(tip->window);
     }
@@ -170,26 +148,26 @@ void ForgetReadoutTips() {
     tips = ReadoutTips{};
 }
 
-void OnReadoutMouseMove(POINT point) {
+void OnReadoutMouseMove(ReadoutTips& tips, POINT point) {
     // Only a move of the mouse shows the readout, as over the check boxes.
     const bool moved = point.x != tips.lastMouse.x || point.y != tips.lastMouse.y;
     tips.lastMouse = point;
-    if (moved && tips.dialog) ShowReadoutAt(point);
+    if (moved && tips.dialog) ShowReadoutAt(tips, point);
 }
 
-void OnReadoutMouseLeave() {
+void OnReadoutMouseLeave(ReadoutTips& tips) {
     tips.lastMouse = POINT{-1, -1};
-    Hide(tips.cursor);
+    Hide(tips, tips.cursor);
 }
 
-void HideReadoutTips() {
-    OnReadoutMouseLeave();
+void HideReadoutTips(ReadoutTips& tips) {
+    OnReadoutMouseLeave(tips);
     tips.boxUnderMouse = nullptr;
     tips.lastBoxMouse = POINT{-1, -1};
-    Hide(tips.box);
+    Hide(tips, tips.box);
 }
 
-void RefreshReadoutTips() {
+void RefreshReadoutTips(ReadoutTips& tips) {
     if (tips.cursor.shown) {
         // The mouse may have gone onto another control or window without a
         // word to the dialog: Wine tells a window that the mouse left it
@@ -197,11 +175,11 @@ void RefreshReadoutTips() {
         POINT at;
         GetCursorPos(&at);
         ScreenToClient(tips.dialog, &at);
-        const RECT area = DataAreaInDialog();
+        const RECT area = DataAreaInDialog(tips);
         if (PtInRect(&area, at)) {
-            ShowReadoutAt(tips.lastMouse);
+            ShowReadoutAt(tips, tips.lastMouse);
         } else {
-            Hide(tips.cursor);
+            Hide(tips, tips.cursor);
         }
     }
     if (tips.boxUnderMouse) {
@@ -211,10 +189,10 @@ void RefreshReadoutTips() {
         RECT box;
         GetWindowRect(tips.boxUnderMouse, &box);
         if (PtInRect(&box, at)) {
-            ShowBoxTip(tips.boxUnderMouse);
+            ShowBoxTip(tips, tips.boxUnderMouse);
         } else {
             tips.boxUnderMouse = nullptr;
-            Hide(tips.box);
+            Hide(tips, tips.box);
         }
     }
 }

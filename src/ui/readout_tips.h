@@ -6,19 +6,50 @@
 
 #include <windows.h>
 
-// Prepared as the main dialog opens; each tooltip is made when the mouse
-// first needs it. Forgetting them, as the dialog goes, destroys them and
-// removes what watches the check boxes' mouse.
-void CreateReadoutTips(HWND dialog);
-void ForgetReadoutTips();
+#include "readout/readout.h"
+
+struct PlotFrame;
+
+// One tracking tooltip, shown and placed by the program itself: the
+// comctl32 tooltip's own hit test does not see through the channels' group
+// box under Wine. The tooltips have no owner window, so that the dialog's
+// own place in the order of windows stays the dialog's alone;
+// ForgetReadoutTips destroys them.
+struct TrackingTip {
+    HWND window = nullptr;  // made when first needed
+    bool shown = false;
+};
+
+// Each tooltip is made when the mouse first needs it, so that a window
+// whose readout is never used holds no more windows than it always did.
+// The main dialog owns the record; the check boxes' watch refers to it.
+struct ReadoutTips {
+    HWND dialog = nullptr;
+    const PlotFrame* shown = nullptr;  // the paint's frame, the picture shown
+    TrackingTip box;                   // a check box's measurements
+    TrackingTip cursor;                // the readout over the data area
+    HWND boxUnderMouse = nullptr;
+    POINT lastMouse = {-1, -1};     // over the dialog, in its client coordinates
+    POINT lastBoxMouse = {-1, -1};  // over a check box, in screen coordinates
+    // The texts the tooltips show.
+    MeasurementsText boxText = {};
+    ReadoutText cursorText = {};
+};
+
+// Prepared as the main dialog opens, reading the frame that its paints
+// draw; each tooltip is made when the mouse first needs it. Forgetting them,
+// as the dialog goes, destroys them and removes what watches the check
+// boxes' mouse.
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown);
+void ForgetReadoutTips(ReadoutTips& tips);
 
 // The mouse over the dialog, in its client coordinates: over the data area
 // the readout follows it, anywhere else it goes. The plot control is
 // disabled, so the dialog hears the mouse over it.
-void OnReadoutMouseMove(POINT point);
-void OnReadoutMouseLeave();
+void OnReadoutMouseMove(ReadoutTips& tips, POINT point);
+void OnReadoutMouseLeave(ReadoutTips& tips);
 // As a menu opens over them: the tooltips go, until the mouse moves again.
-void HideReadoutTips();
+void HideReadoutTips(ReadoutTips& tips);
 
 // After a paint: the tooltips shown follow the new picture.
-void RefreshReadoutTips();
+void RefreshReadoutTips(ReadoutTips& tips);

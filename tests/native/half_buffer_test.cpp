@@ -273,7 +273,6 @@ TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
         EXPECT_EQ(st.traces[i].meanPoints.size(), frame.traces[i].meanPoints.size());
         EXPECT_EQ(st.traces[i].bandPoints.size(), frame.traces[i].bandPoints.size());
         EXPECT_EQ(1024, frame.traces[i].columns);
-        EXPECT_EQ(nullptr, frame.traces[i].pen) << "drawing objects stay with the dialog";
     }
     EXPECT_EQ(static_cast<float>(frame.yAxis.Map(-3277 * st.block.voltsPerCount[1])),
               frame.traces[1].meanPoints[17].Y);

@@ -5,21 +5,14 @@
 // a bitmap's rows differently from a line stroked through a device context;
 // every other pixel must match exactly.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "paint_fixture_win.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
@@ -28,9 +21,8 @@
 
 namespace {
 
-// The plot control of the main dialog at 96 DPI.
-constexpr int kWidth = 613;
-constexpr int kHeight = 284;
+constexpr int kWidth = kPlotWidth;
+constexpr int kHeight = kPlotHeight;
 
 using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, top row first
 
@@ -54,52 +46,10 @@ bool HasNearbyColour(const Picture& picture, int x, int y, std::uint32_t colour)
     return false;
 }
 
-ULONG_PTR drawingToken = 0;
-
-class PaintForms : public testing::TestWithParam<double> {
+class PaintForms : public testing::TestWithParam<double>, protected PaintFixture {
 protected:
-    static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
-    }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(drawingToken); }
-
-    void SetUp() override {
-        state.plotRect = DataAreaOf(kWidth, kHeight, layout);
-        state.xAxis.map = &xMap;
-        state.yAxis.map = &yMap;
-    }
-
-    void TearDown() override {
-        for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
-        ReleaseAcquisition(state);
-        ReleasePlotPaint(paint);
-    }
-
-    // All four channels at the rate, each a near full-scale sine of its own
-    // frequency with noise: envelopes and bands cross each other and the
-    // mean lines run at every slope.
-    void DeliverSines(double rate) {
-        state.channelMask = 15;
-        state.rangeCode = kRangeBipolar10V;
-        state.block.actualRate = rate;
-        BuildChannelList(state);
-        std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(state, readCount));
-        SampleBlock& block = state.block;
-        for (int i = 0; i < block.channelCount; ++i) state.traces[i].SetColour(block.channels[i]);
-        std::uint32_t noise = 12345;
-        for (std::int32_t s = 0; s < block.scansPerHalf; ++s) {
-            for (int j = 0; j < block.channelCount; ++j) {
-                noise = noise * 1664525u + 1013904223u;
-                const double phase = 6.283185307179586 * (j + 1) * s / block.scansPerHalf;
-                const double counts = 30000.0 * std::sin(phase) + static_cast<int>(noise >> 22) - 512;
-                block.data[s * block.channelCount + j] = static_cast<std::int16_t>(std::lround(counts));
-            }
-        }
-        ProcessHalfBuffer(state);
-        PublishFrame(state);
-    }
+    static void SetUpTestSuite() { StartDrawingLibrary(); }
+    static void TearDownTestSuite() { StopDrawingLibrary(); }
 
     // Paints into a target like the one WM_DRAWITEM hands over, with a back
     // buffer of the given form made afresh, and reads the target back.
@@ -114,7 +64,7 @@ protected:
         SetBkColor(memory.dc, GetSysColor(COLOR_BTNFACE));
         {
             const Selection bitmapSelection(memory.dc, bitmap.handle);
-            PaintPlotFrom(paint, state, ClientSize{kWidth, kHeight}, memory.dc, layout, form);
+            PaintInto(memory.dc, form);
         }
         // GetDIBits wants the bitmap free.
         BITMAPINFO info = TopDownBitmapInfo(kWidth, kHeight);
@@ -123,17 +73,10 @@ protected:
         for (std::uint32_t& pixel : picture) pixel &= 0xFFFFFF;
         return picture;
     }
-
-    std::unique_ptr<AppState> record = std::make_unique<AppState>();
-    AppState& state = *record;
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
-    PlotPaint paint;
-    PlotLayout layout;
 };
 
 TEST_P(PaintForms, SamePictureUpToTheLinesRasterising) {
-    DeliverSines(GetParam());
+    ASSERT_TRUE(DeliverNoisySines(GetParam()));
     const Picture dib = PaintWith(BackBuffer::DibSection);
     const Picture compatible = PaintWith(BackBuffer::CompatibleBitmap);
 

@@ -2,21 +2,15 @@
 // record and state of the test's own into a bitmap of its own, and read back
 // pixel by pixel.
 #include <windows.h>
-#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <ostream>
 #include <vector>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "paint_fixture_win.h"
 #include "plot/axis_layout.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
@@ -33,9 +27,8 @@ void PrintTo(BackBuffer form, std::ostream* out) {
 
 namespace {
 
-// The plot control of the main dialog at 96 DPI.
-constexpr int kWidth = 613;
-constexpr int kHeight = 284;
+constexpr int kWidth = kPlotWidth;
+constexpr int kHeight = kPlotHeight;
 
 struct Rgb {
     int r, g, b;
@@ -99,43 +92,14 @@ struct Target {
 
 bool Inside(const PixelRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-ULONG_PTR drawingToken = 0;
-
 // Every test runs on both forms of the back buffer.
-class PaintPlot : public testing::TestWithParam<BackBuffer> {
+class PaintPlot : public testing::TestWithParam<BackBuffer>, protected PaintFixture {
 protected:
-    static void SetUpTestSuite() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&drawingToken, &input, nullptr);
-    }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(drawingToken); }
+    static void SetUpTestSuite() { StartDrawingLibrary(); }
+    static void TearDownTestSuite() { StopDrawingLibrary(); }
 
-    void SetUp() override {
-        state.xAxis.map = &xMap;
-        state.yAxis.map = &yMap;
-        UseLayout(PlotLayout{});
-    }
-
-    void TearDown() override {
-        Stop();
-        DeleteBackBuffer();
-    }
-
-    void UseLayout(const PlotLayout& newLayout) {
-        layout = newLayout;
-        state.plotRect = DataAreaOf(kWidth, kHeight, layout);
-    }
-
-    // As a start does: channel list, plan, buffers and drawing objects.
-    void Start(std::uint32_t channelMask, double rate) {
-        state.channelMask = channelMask;
-        state.rangeCode = kRangeBipolar10V;
-        state.block.actualRate = rate;
-        BuildChannelList(state);
-        std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(state, readCount));
-        for (int i = 0; i < state.block.channelCount; ++i) state.traces[i].SetColour(state.block.channels[i]);
-    }
+    // As a start does: channel list, plan and buffers.
+    void Start(std::uint32_t channelMask, double rate) { ASSERT_TRUE(Prepare(channelMask, rate)); }
 
     // One half buffer in which every list entry holds a constant count.
     void DeliverConstant(const std::int16_t* counts) {
@@ -148,13 +112,8 @@ protected:
 
     void DeleteBackBuffer() { ReleasePlotPaint(paint); }
 
-    void Stop() {
-        for (ChannelTrace& trace : state.traces) trace.ReleaseDrawingObjects();
-        ReleaseAcquisition(state);
-    }
-
     void Paint() {
-        PaintPlotFrom(paint, state, ClientSize{kWidth, kHeight}, target.dc, layout, GetParam());
+        PaintInto(target.dc, GetParam());
         target.Read();
     }
 
@@ -210,12 +169,6 @@ protected:
         }
     }
 
-    std::unique_ptr<AppState> record = std::make_unique<AppState>();
-    AppState& state = *record;
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
-    PlotPaint paint;
-    PlotLayout layout;
     Target target;
 };
 
@@ -325,7 +278,7 @@ TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
 }
 
 // The stopped run's picture, kept by the record, is painted on without the
-// run's buffers and drawing objects, with Hold ticked and unticked and
+// run's buffers, with the record's drawing objects, with Hold ticked and unticked and
 // whether Hold was ticked before the stop, until the next run takes over.
 TEST_P(PaintPlot, AKeptFrameIsPaintedUntilTheNextRunWhateverHoldDoes) {
     for (const bool heldBeforeStop : {false, true}) {
@@ -338,11 +291,11 @@ TEST_P(PaintPlot, AKeptFrameIsPaintedUntilTheNextRunWhateverHoldDoes) {
         const int row = RoundToInt32(state.yAxis.Map(1.2f));
         ASSERT_EQ(FromColourRef(ChannelColours[0]), target.At(200, row));
 
-        if (heldBeforeStop) HoldFrame(paint, state, true);
+        if (heldBeforeStop) HoldFrame(paint, state.exchange, true);
         KeepFrame(paint);
         Stop();
         for (const bool hold : {false, true, false}) {
-            HoldFrame(paint, state, hold);
+            HoldFrame(paint, state.exchange, hold);
             Paint();
             EXPECT_TRUE(target.pixels == last) << (hold ? "held" : "unheld");
         }

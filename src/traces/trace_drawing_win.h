@@ -1,0 +1,23 @@
+// A physical channel's pen and brushes, in its colour, and the traces'
+// drawing with them. Windows build only.
+#pragma once
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <cstdint>
+
+// What draws one physical channel's trace: the mean line's opaque pen of
+// width 1, the envelope's brush of alpha 0x80 and the band's of alpha 0xC0.
+// An object that cannot be made stays absent, and so does what it draws.
+struct ChannelDrawingObjects {
+    Gdiplus::GpPen* pen = nullptr;
+    Gdiplus::GpSolidFill* envelopeBrush = nullptr;
+    Gdiplus::GpSolidFill* bandBrush = nullptr;
+};
+
+// Made once the drawing library has started; its owner deletes them with
+// DeleteChannelDrawingObjects before the library shuts down. Deleting
+// absent objects, or deleting twice, does nothing.
+ChannelDrawingObjects MakeChannelDrawingObjects(std::uint16_t physicalChannel);
+void DeleteChannelDrawingObjects(ChannelDrawingObjects& objects);
