@@ -16,11 +16,13 @@
 #include "scaling/pixel_rect.h"
 #include "traces/channel_trace.h"
 
+// The fields the program's design fixes come first, in their order; after
+// them, those that later features added, by owner and thread.
 struct AppState {
     std::uint32_t channelMask = 15;
     double requestedRate = 20000.0;
-    double windowSeconds = 0.1;
-    wchar_t caption[66] = L"Osvaro";
+    double windowSeconds = 0.1;     // never written: the plan's constant half-buffer target
+    wchar_t caption[66] = L"Osvaro";  // never written: every message box's title
     ModuleHandle instance = nullptr;
     ChannelTrace traces[kMaxChannels];
     WindowHandle plotWindow = nullptr;
@@ -34,19 +36,19 @@ struct AppState {
     PixelRect plotRect = {};
     std::int32_t cardId = 0;
     DeviceTable devices;
-    // Each list entry's measurements of the latest half buffer.
+
+    // The processing's, like the axes (frame_exchange.h): each list entry's
+    // measurements of the latest half buffer, and where its last picture
+    // triggered.
     ChannelMeasurements measurements[kMaxChannels];
-
-    // Separation of the device library's thread from the dialog's thread.
-    FrameExchange exchange;
-
-    // The trigger: settings that the dialog writes and the processing reads,
-    // and where the processing's last picture triggered (processing-owned
-    // like the axes).
-    TriggerControl trigger;
     TriggerMark triggerMark;
-    // Dialog thread: the channels of the running or the last acquisition.
+    // The dialog thread's: the channels of the running or the last acquisition.
     std::uint32_t acquiredChannels = 0;
+    // Shared by both threads, each under its own lock: the gate and the
+    // published frame (frame_exchange.h), and the trigger's settings, which
+    // the dialog writes and the processing reads (trigger/trigger_settings.h).
+    FrameExchange exchange;
+    TriggerControl trigger;
 
     AppState() = default;
     AppState(const AppState&) = delete;

@@ -1,14 +1,18 @@
 // How the device library's thread and the dialog's thread share the state.
 //
 // Ownership:
-//   - The dialog thread owns the settings, the plan, the sample buffer, the
-//     readers and the drawing objects; Start and Stop change them only while
-//     the gate is closed. It also owns the status poll's timer and the
-//     paint's record (plot/paint_plot_win.h).
+//   - The dialog thread owns the settings, the plan, the sample buffer and
+//     the readers; Start and Stop change them only while the gate is
+//     closed. It also owns the status poll's timer and the paint's record
+//     (plot/paint_plot_win.h) with every channel's drawing objects, which
+//     no frame carries.
 //   - While the gate is open, the thread that delivers half buffers owns
-//     block.data (the buffer the block writes, see below), block.rawRange,
-//     both axes, the traces' point arrays and column values, and the
-//     measurements.
+//     block.data and block.dataSlot (the buffer the block writes and its
+//     slot in the store, see below), block.firstRow, block.incomingRow,
+//     block.previousHeld and block.previousAt (where the picture's scans
+//     and the next transfer lie, and this run's previous half buffer),
+//     block.rawRange, both axes, the traces' point arrays and column
+//     values, the measurements and the trigger's mark.
 //     Its notification (HandleHalfBuffer in acquisition/half_buffer.cpp)
 //     holds the gate (GateHold: processingLock) through the transfer, the
 //     processing and the publishing of a half buffer, so closing the gate
