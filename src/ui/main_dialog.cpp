@@ -224,9 +224,8 @@ void TakeOverRange(HWND list) {
 // an acquisition does: a start stops any run before it, and its message
 // boxes must not poll the stopped card; with no channel ticked the rate is
 // not needed, and StartAcquisition leaves a running acquisition alone, poll
-// and all.
-// The plot keeps the picture that a run leaves, through a start that stops
-// it and fails, until a start that runs.
+// and all. The plot keeps the picture that a run leaves, through a start
+// that stops it and fails, until a start that runs.
 void OnStart(HWND dialog) {
     if (AnyChannelSelected(appState.channelMask) && !TakeRateFromField(dialog)) {
         ShowMessage(dialog, IDS_RATE_NOT_A_NUMBER, MB_OK);
@@ -336,7 +335,8 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
-    PaintPlot(mainDialog.paint, appState.exchange, PlotGeometry{ClientSizeOf(item.hwndItem), appState.plotRect}, item.hDC);
+    const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect};
+    PaintPlot(mainDialog.paint, appState.exchange, geometry, item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
     RefreshReadoutTips(mainDialog.tips);
 #ifdef OSVARO_TEST_HOOKS
