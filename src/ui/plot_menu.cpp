@@ -3,37 +3,20 @@
 #include <windowsx.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
+#include "acquisition/sample_block.h"
 #include "trigger/trigger_settings.h"
 #include "plot/paint_plot_win.h"
 #include "ui/plot_clipboard.h"
+#include "ui/plot_commands.h"
 #include "ui/readout_tips.h"
 
 namespace {
 
-// The menu's commands. TrackPopupMenu returns them; they never arrive as
-// WM_COMMAND, so they cannot meet the dialog's own identifiers.
-enum PlotCommand : UINT {
-    kNoCommand = 0,
-    kTriggerOff = 200,
-    kTriggerCh0 = 201,  // to 204 for CH3
-    kRisingEdge = 210,
-    kFallingEdge = 211,
-    kAutoMode = 220,
-    kNormalMode = 221,
-    kSingleMode = 222,
-    kSetLevelHere = 230,
-    kLevelZero = 231,
-    kHold = 240,
-    // Further items take commands from 300 on.
-    kCopyPicture = 300,
-    kCopyData = 301,
-    kMeasurements = 310,
-};
-
-constexpr const wchar_t* kSourceItems[4] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
+constexpr const wchar_t* kSourceItems[kMaxChannels] = {L"CH&0", L"CH&1", L"CH&2", L"CH&3"};
 
 UINT EnabledIf(bool enabled) { return enabled ? MF_ENABLED : MF_GRAYED; }
 
@@ -44,40 +27,47 @@ std::uint32_t ChannelsToChooseFrom() {
 }
 
 // The level in whole counts of the shown picture's range that its value
-// axis gives a row of the plot control; false while it shows no axes.
-bool LevelAtRow(const PlotFrame& shown, int row, std::int32_t& counts) {
-    if (shown.plan.channelCount == 0) return false;
+// axis gives a row of the plot control; nothing while it shows no axes.
+std::optional<std::int32_t> LevelAtRow(const PlotFrame& shown, int row) {
+    if (shown.plan.channelCount == 0) return std::nullopt;
     const double volts = shown.yAxis.map->Inverse(static_cast<float>(row));
     // Every entry of one acquisition has the same range.
-    counts = LevelCountsFor(volts, shown.plan.voltsPerCount[0]);
-    return true;
+    return LevelCountsFor(volts, shown.plan.voltsPerCount[0]);
+}
+
+// AppendMenuW with a command of the menu.
+void AppendItem(HMENU menu, UINT flags, PlotCommand command, const wchar_t* text) {
+    AppendMenuW(menu, flags, static_cast<UINT_PTR>(command), text);
+}
+
+void CheckRadioItem(HMENU menu, PlotCommand first, PlotCommand last, PlotCommand checked) {
+    CheckMenuRadioItem(menu, static_cast<UINT>(first), static_cast<UINT>(last), static_cast<UINT>(checked),
+                       MF_BYCOMMAND);
 }
 
 HMENU MakeTriggerMenu(const TriggerSettings& settings, const PlotFrame& shown) {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kTriggerOff, L"&Off");
+    AppendItem(menu, MF_STRING, PlotCommand::TriggerOff, L"&Off");
     const std::uint32_t channels = ChannelsToChooseFrom();
-    for (UINT ch = 0; ch < 4; ++ch) {
-        AppendMenuW(menu, MF_STRING | EnabledIf(channels & (1u << ch)), kTriggerCh0 + ch, kSourceItems[ch]);
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+        AppendItem(menu, MF_STRING | EnabledIf(channels & (1u << ch)), SourceCommand(ch), kSourceItems[ch]);
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kRisingEdge, L"&Rising edge");
-    AppendMenuW(menu, MF_STRING, kFallingEdge, L"&Falling edge");
+    AppendItem(menu, MF_STRING, PlotCommand::RisingEdge, L"&Rising edge");
+    AppendItem(menu, MF_STRING, PlotCommand::FallingEdge, L"&Falling edge");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAutoMode, L"&Auto");
-    AppendMenuW(menu, MF_STRING, kNormalMode, L"&Normal");
-    AppendMenuW(menu, MF_STRING, kSingleMode, L"&Single");
+    AppendItem(menu, MF_STRING, PlotCommand::AutoMode, L"&Auto");
+    AppendItem(menu, MF_STRING, PlotCommand::NormalMode, L"&Normal");
+    AppendItem(menu, MF_STRING, PlotCommand::SingleMode, L"&Single");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    std::int32_t unused = 0;
-    AppendMenuW(menu, MF_STRING | EnabledIf(LevelAtRow(shown, 0, unused)), kSetLevelHere, L"Set level &here");
-    AppendMenuW(menu, MF_STRING, kLevelZero, L"&Level 0 V");
+    AppendItem(menu, MF_STRING | EnabledIf(LevelAtRow(shown, 0).has_value()), PlotCommand::SetLevelHere,
+               L"Set level &here");
+    AppendItem(menu, MF_STRING, PlotCommand::LevelZero, L"&Level 0 V");
 
-    const UINT source = settings.IsOn() ? kTriggerCh0 + static_cast<UINT>(settings.source) : kTriggerOff;
-    CheckMenuRadioItem(menu, kTriggerOff, kTriggerCh0 + 3, source, MF_BYCOMMAND);
-    CheckMenuRadioItem(menu, kRisingEdge, kFallingEdge,
-                       settings.edge == TriggerEdge::Rising ? kRisingEdge : kFallingEdge, MF_BYCOMMAND);
-    CheckMenuRadioItem(menu, kAutoMode, kSingleMode, kAutoMode + static_cast<UINT>(settings.mode),
-                       MF_BYCOMMAND);
+    const TriggerChecks checks = CheckedTriggerItems(settings);
+    CheckRadioItem(menu, PlotCommand::TriggerOff, SourceCommand(kMaxChannels - 1), checks.source);
+    CheckRadioItem(menu, PlotCommand::RisingEdge, PlotCommand::FallingEdge, checks.edge);
+    CheckRadioItem(menu, PlotCommand::AutoMode, PlotCommand::SingleMode, checks.mode);
     return menu;
 }
 
@@ -86,13 +76,13 @@ HMENU MakePlotMenu(const PlotPaint& paint) {
     HMENU menu = CreatePopupMenu();
     const HMENU trigger = MakeTriggerMenu(ReadTriggerSettings(appState.trigger), paint.frame);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trigger), L"&Trigger");
-    AppendMenuW(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), kHold, L"&Hold\tPause");
-    AppendMenuW(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), kMeasurements,
-                L"&Measurements");
+    AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
+    AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
+               L"&Measurements");
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kCopyPicture, L"Copy &picture\tCtrl+C");
-    AppendMenuW(menu, MF_STRING | EnabledIf(!paint.frame.scans.Empty()), kCopyData, L"Copy &data");
+    AppendItem(menu, MF_STRING, PlotCommand::CopyPicture, L"Copy &picture\tCtrl+C");
+    AppendItem(menu, MF_STRING | EnabledIf(!paint.frame.scans.Empty()), PlotCommand::CopyData, L"Copy &data");
     return menu;
 }
 
@@ -103,33 +93,20 @@ void SetHold(PlotPaint& paint, bool hold) {
 }
 
 // Trigger settings take effect with the next half buffer.
-void CarryOut(PlotPaint& paint, UINT command, POINT inPlot) {
-    TriggerSettings settings = ReadTriggerSettings(appState.trigger);
+void CarryOut(PlotPaint& paint, PlotCommand command, POINT inPlot) {
     switch (command) {
-        case kTriggerOff: settings.source = kTriggerOff; break;
-        case kTriggerCh0:
-        case kTriggerCh0 + 1:
-        case kTriggerCh0 + 2:
-        case kTriggerCh0 + 3: settings.source = static_cast<int>(command - kTriggerCh0); break;
-        case kRisingEdge: settings.edge = TriggerEdge::Rising; break;
-        case kFallingEdge: settings.edge = TriggerEdge::Falling; break;
-        case kAutoMode: settings.mode = TriggerMode::Auto; break;
-        case kNormalMode: settings.mode = TriggerMode::Normal; break;
-        case kSingleMode: settings.mode = TriggerMode::Single; break;
-        case kSetLevelHere:
-            if (!LevelAtRow(paint.frame, inPlot.y, settings.levelCounts)) return;
-            break;
-        case kLevelZero: settings.levelCounts = 0; break;
-        case kHold: SetHold(paint, !paint.held); return;
-        case kMeasurements:
+        case PlotCommand::Hold: SetHold(paint, !paint.held); return;
+        case PlotCommand::Measurements:
             paint.measurementsShown = !paint.measurementsShown;
             InvalidatePlot(false);
             return;
-        case kCopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
-        case kCopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
-        default: return;  // the menu was dismissed
+        case PlotCommand::CopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
+        case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
+        default: break;
     }
-    WriteTriggerSettings(appState.trigger, settings);
+    const std::optional<TriggerSettings> settings =
+        TriggerSettingsAfter(command, ReadTriggerSettings(appState.trigger), LevelAtRow(paint.frame, inPlot.y));
+    if (settings) WriteTriggerSettings(appState.trigger, *settings);
 }
 
 // The menu key and Shift+F10 ask for the menu as Windows asks for it from
@@ -179,7 +156,7 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, Readou
     // A menu whose owner is not in the foreground may stay open after a
     // click elsewhere.
     SetForegroundWindow(dialog);
-    const UINT command = static_cast<UINT>(
+    const auto command = static_cast<PlotCommand>(
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, dialog, nullptr));
     DestroyMenu(menu);
     CarryOut(paint, command, inPlot);

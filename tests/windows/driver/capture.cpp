@@ -123,6 +123,13 @@ Capture CaptureWindow(HWND window) {
   });
 }
 
+Capture CaptureMenu(HWND menu) {
+  RECT frame{};
+  if (!GetWindowRect(menu, &frame) || !WaitUntilPainted(menu)) return {};
+  const WindowDc screen(menu, GetWindowDC(menu));
+  return CopyPixels(screen.dc, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
+}
+
 Capture CapturePlot(HWND dialog) { return CaptureControl(dialog, IDC_PLOT); }
 
 std::wstring SaveCapture(const Capture& capture, const std::string& label) {

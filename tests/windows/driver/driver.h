@@ -154,8 +154,12 @@ bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const s
 // delivers it: to the dialog, since the plot control is disabled. Returns at
 // once; the plot's menu opens then.
 void RightClickPlot(HWND dialog, POINT inPlot);
-// The program's popup menus that are shown now.
+// The program's popup menus that are shown now; the frontmost, the one
+// opened last, first.
+std::vector<HWND> ShownMenus(const Program& program);
 int OpenMenus(const Program& program);
+// Esc, as often as it takes; true once every menu of the program has closed.
+bool CloseMenus(const Program& program, HWND dialog);
 // Walks the menu that is opening by its items' mnemonics, typed one at a
 // time; true once a menu opened and all have closed again.
 bool ChooseFromMenu(const Program& program, HWND dialog, const std::wstring& mnemonics);
@@ -179,6 +183,9 @@ struct Capture {
 Capture CaptureControl(HWND dialog, int id);
 Capture CapturePlot(HWND dialog);
 Capture CaptureWindow(HWND window);  // frame and caption included
+// A shown popup menu: a menu stays in front of every window while it is
+// open, so nothing is brought forward (which would close it).
+Capture CaptureMenu(HWND menu);
 // Writes the capture as a PNG file under OutputFolder(), named after the
 // running test and `label`; returns its path, empty on failure.
 std::wstring SaveCapture(const Capture& capture, const std::string& label);

@@ -1,6 +1,7 @@
 // The plot's context menu as a user opens it with the mouse and walks it
 // with the keyboard, and the popup menus that a program shows.
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "resource.h"
@@ -10,17 +11,17 @@ namespace {
 
 struct MenuSearch {
   DWORD process;
-  int count;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK CountMenu(HWND window, LPARAM context) {
+BOOL CALLBACK FindMenu(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<MenuSearch*>(context);
   wchar_t name[16] = {};
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process == search.process && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
       std::wstring(name) == L"#32768") {
-    ++search.count;
+    search.found.push_back(window);
   }
   return TRUE;
 }
@@ -37,10 +38,21 @@ void RightClickPlot(HWND dialog, POINT inPlot) {
   PostMessageW(dialog, WM_RBUTTONUP, 0, where);
 }
 
-int OpenMenus(const Program& program) {
-  MenuSearch search{program.id, 0};
-  EnumWindows(CountMenu, reinterpret_cast<LPARAM>(&search));
-  return search.count;
+// EnumWindows goes from the front to the back.
+std::vector<HWND> ShownMenus(const Program& program) {
+  MenuSearch search{program.id, {}};
+  EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+int OpenMenus(const Program& program) { return static_cast<int>(ShownMenus(program).size()); }
+
+bool CloseMenus(const Program& program, HWND dialog) {
+  for (int i = 0; i < 3 && OpenMenus(program) > 0; ++i) {
+    PostKey(dialog, VK_ESCAPE);
+    WaitUntil([&] { return OpenMenus(program) == 0; }, 1000);
+  }
+  return OpenMenus(program) == 0;
 }
 
 bool ChooseFromMenu(const Program& program, HWND dialog, const std::wstring& mnemonics) {
@@ -53,11 +65,7 @@ bool TryGreyedMenuItem(const Program& program, HWND dialog, const std::wstring& 
   if (!WaitUntil([&] { return OpenMenus(program) > 0; })) return false;
   for (wchar_t key : mnemonics) PostChar(dialog, key);
   Sleep(300);
-  for (int i = 0; i < 3 && OpenMenus(program) > 0; ++i) {
-    PostKey(dialog, VK_ESCAPE);
-    WaitUntil([&] { return OpenMenus(program) == 0; }, 1000);
-  }
-  return OpenMenus(program) == 0;
+  return CloseMenus(program, dialog);
 }
 
 }  // namespace driver

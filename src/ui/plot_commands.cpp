@@ -1,0 +1,58 @@
+#include "ui/plot_commands.h"
+
+namespace {
+
+unsigned Number(PlotCommand command) { return static_cast<unsigned>(command); }
+
+// The channel of a source item, or nothing for any other command.
+std::optional<int> SourceChannel(PlotCommand command) {
+    const unsigned first = Number(PlotCommand::TriggerCh0);
+    if (Number(command) < first || Number(command) >= first + kMaxChannels) return std::nullopt;
+    return static_cast<int>(Number(command) - first);
+}
+
+PlotCommand ModeCommand(TriggerMode mode) {
+    switch (mode) {
+        case TriggerMode::Normal: return PlotCommand::NormalMode;
+        case TriggerMode::Single: return PlotCommand::SingleMode;
+        case TriggerMode::Auto: break;
+    }
+    return PlotCommand::AutoMode;
+}
+
+}  // namespace
+
+PlotCommand SourceCommand(int channel) {
+    return static_cast<PlotCommand>(Number(PlotCommand::TriggerCh0) + static_cast<unsigned>(channel));
+}
+
+TriggerChecks CheckedTriggerItems(const TriggerSettings& settings) {
+    return TriggerChecks{
+        settings.IsOn() ? SourceCommand(settings.source) : PlotCommand::TriggerOff,
+        settings.edge == TriggerEdge::Rising ? PlotCommand::RisingEdge : PlotCommand::FallingEdge,
+        ModeCommand(settings.mode),
+    };
+}
+
+std::optional<TriggerSettings> TriggerSettingsAfter(PlotCommand command, TriggerSettings settings,
+                                                    std::optional<std::int32_t> levelHere) {
+    if (const std::optional<int> channel = SourceChannel(command)) {
+        settings.source = *channel;
+        return settings;
+    }
+    switch (command) {
+        case PlotCommand::TriggerOff: settings.source = kTriggerOff; break;
+        case PlotCommand::RisingEdge: settings.edge = TriggerEdge::Rising; break;
+        case PlotCommand::FallingEdge: settings.edge = TriggerEdge::Falling; break;
+        case PlotCommand::AutoMode: settings.mode = TriggerMode::Auto; break;
+        case PlotCommand::NormalMode: settings.mode = TriggerMode::Normal; break;
+        case PlotCommand::SingleMode: settings.mode = TriggerMode::Single; break;
+        case PlotCommand::SetLevelHere:
+            if (!levelHere) return std::nullopt;
+            settings.levelCounts = *levelHere;
+            break;
+        case PlotCommand::LevelZero: settings.levelCounts = 0; break;
+        default: return std::nullopt;
+    }
+    return settings;
+}

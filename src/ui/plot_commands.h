@@ -1,0 +1,52 @@
+// The plot menu's commands, and what its trigger items do to the trigger's
+// settings and which of them carry the radio dot: plain functions, so that
+// the rules are checked without a window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "acquisition/sample_block.h"
+#include "trigger/trigger_settings.h"
+
+// The menu's commands. TrackPopupMenu returns them; they never arrive as
+// WM_COMMAND, so they cannot meet the dialog's own identifiers.
+enum class PlotCommand : unsigned {
+    None = 0,  // the menu was dismissed
+    TriggerOff = 200,
+    TriggerCh0 = 201,  // one a channel, to TriggerCh0 + kMaxChannels - 1
+    RisingEdge = 210,
+    FallingEdge = 211,
+    AutoMode = 220,
+    NormalMode = 221,
+    SingleMode = 222,
+    SetLevelHere = 230,
+    LevelZero = 231,
+    Hold = 240,
+    // Further items take commands from 300 on.
+    CopyPicture = 300,
+    CopyData = 301,
+    Measurements = 310,
+};
+
+static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=
+                  static_cast<unsigned>(PlotCommand::RisingEdge),
+              "every channel's source item lies before the edges");
+
+// The source item of channel 0 to kMaxChannels - 1.
+PlotCommand SourceCommand(int channel);
+
+// The trigger items that carry the radio dot, one in each group.
+struct TriggerChecks {
+    PlotCommand source;
+    PlotCommand edge;
+    PlotCommand mode;
+};
+TriggerChecks CheckedTriggerItems(const TriggerSettings& settings);
+
+// The settings after a trigger item was chosen; nothing for every other
+// command, so that only a trigger item writes them (which re-arms Single).
+// levelHere is the level at the point where the menu opened, nothing while
+// the plot shows no axes: "Set level here" then changes nothing.
+std::optional<TriggerSettings> TriggerSettingsAfter(PlotCommand command, TriggerSettings settings,
+                                                    std::optional<std::int32_t> levelHere);

@@ -1,0 +1,105 @@
+// The plot menu's trigger items: the settings each command leaves, and the
+// radio items that the menu then checks, one in each group. Choosing Off
+// once stored a channel number of the menu's own, which turned the trigger
+// on and left no source checked.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "acquisition/sample_block.h"
+#include "trigger/trigger_settings.h"
+#include "ui/plot_commands.h"
+
+namespace {
+
+unsigned Number(PlotCommand command) { return static_cast<unsigned>(command); }
+
+void ExpectSettings(const TriggerSettings& actual, const TriggerSettings& expected) {
+    EXPECT_EQ(actual.source, expected.source);
+    EXPECT_EQ(actual.edge, expected.edge);
+    EXPECT_EQ(actual.mode, expected.mode);
+    EXPECT_EQ(actual.levelCounts, expected.levelCounts);
+}
+
+// The menu checks one item of each group by its range of commands: a
+// command outside the range checks none.
+void ExpectOneCheckedInEachGroup(const TriggerChecks& checks) {
+    EXPECT_GE(Number(checks.source), Number(PlotCommand::TriggerOff));
+    EXPECT_LE(Number(checks.source), Number(SourceCommand(kMaxChannels - 1)));
+    EXPECT_TRUE(checks.edge == PlotCommand::RisingEdge || checks.edge == PlotCommand::FallingEdge);
+    EXPECT_GE(Number(checks.mode), Number(PlotCommand::AutoMode));
+    EXPECT_LE(Number(checks.mode), Number(PlotCommand::SingleMode));
+}
+
+constexpr TriggerSettings kOnCh2{2, TriggerEdge::Falling, TriggerMode::Normal, 1234};
+
+TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
+    struct Row {
+        const char* desc;
+        PlotCommand command;
+        std::optional<std::int32_t> levelHere;
+        std::optional<TriggerSettings> after;  // nothing: the settings are not written
+        TriggerChecks checks;                 // of the settings after, when written
+    } rows[] = {
+        {"Off", PlotCommand::TriggerOff, 0,
+         TriggerSettings{kTriggerOff, TriggerEdge::Falling, TriggerMode::Normal, 1234},
+         {PlotCommand::TriggerOff, PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"CH0", PlotCommand::TriggerCh0, 0, TriggerSettings{0, TriggerEdge::Falling, TriggerMode::Normal, 1234},
+         {PlotCommand::TriggerCh0, PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"rising edge", PlotCommand::RisingEdge, 0, TriggerSettings{2, TriggerEdge::Rising, TriggerMode::Normal, 1234},
+         {SourceCommand(2), PlotCommand::RisingEdge, PlotCommand::NormalMode}},
+        // Choosing the checked item writes the settings again, as any
+        // trigger item does.
+        {"falling edge, as it was", PlotCommand::FallingEdge, 0, kOnCh2,
+         {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"auto", PlotCommand::AutoMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Auto, 1234},
+         {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::AutoMode}},
+        {"single", PlotCommand::SingleMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Single, 1234},
+         {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::SingleMode}},
+        {"set level here", PlotCommand::SetLevelHere, -500,
+         TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, -500},
+         {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"set level here without axes", PlotCommand::SetLevelHere, std::nullopt, std::nullopt, {}},
+        {"level 0 V", PlotCommand::LevelZero, -500, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, 0},
+         {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"hold", PlotCommand::Hold, 0, std::nullopt, {}},
+        {"measurements", PlotCommand::Measurements, 0, std::nullopt, {}},
+        {"copy picture", PlotCommand::CopyPicture, 0, std::nullopt, {}},
+        {"copy data", PlotCommand::CopyData, 0, std::nullopt, {}},
+        {"dismissed", PlotCommand::None, 0, std::nullopt, {}},
+        {"one past the last source", SourceCommand(kMaxChannels), 0, std::nullopt, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        const std::optional<TriggerSettings> after = TriggerSettingsAfter(row.command, kOnCh2, row.levelHere);
+        ASSERT_EQ(after.has_value(), row.after.has_value());
+        if (!after) continue;
+        ExpectSettings(*after, *row.after);
+        const TriggerChecks checks = CheckedTriggerItems(*after);
+        EXPECT_EQ(checks.source, row.checks.source);
+        EXPECT_EQ(checks.edge, row.checks.edge);
+        EXPECT_EQ(checks.mode, row.checks.mode);
+        ExpectOneCheckedInEachGroup(checks);
+    }
+}
+
+TEST(PlotCommands, OffAfterEachSourceTurnsTheTriggerOffAndChecksOff) {
+    for (int channel = 0; channel < kMaxChannels; ++channel) {
+        SCOPED_TRACE(channel);
+        const std::optional<TriggerSettings> on = TriggerSettingsAfter(SourceCommand(channel), TriggerSettings{}, 0);
+        ASSERT_TRUE(on.has_value());
+        EXPECT_EQ(on->source, channel);
+        EXPECT_TRUE(on->IsOn());
+        EXPECT_EQ(CheckedTriggerItems(*on).source, SourceCommand(channel));
+        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*on));
+
+        const std::optional<TriggerSettings> off = TriggerSettingsAfter(PlotCommand::TriggerOff, *on, 0);
+        ASSERT_TRUE(off.has_value());
+        EXPECT_EQ(off->source, kTriggerOff);
+        EXPECT_FALSE(off->IsOn());
+        EXPECT_EQ(CheckedTriggerItems(*off).source, PlotCommand::TriggerOff);
+        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*off));
+    }
+}
+
+}  // namespace
