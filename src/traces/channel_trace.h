@@ -33,7 +33,7 @@ struct ChannelTrace {
 
     // Condenses decimation samples per column; reuses the arrays unless the
     // column count changed. Reads the samples as the reader gives them, in
-    // floats: the system's description of the statistics.
+    // floats: a float sum and a double sum of squares, in sample order.
     void Compute(std::int32_t planColumns, std::int32_t decimation);
     void FreePoints();
 

@@ -30,6 +30,25 @@ void TakeSelectedCard(HWND dialog) {
         SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
 }
 
+// The "Card ID" dialog (template 102).
+INT_PTR CALLBACK CardDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            FillCardList(GetDlgItem(dialog, IDC_CARD_LIST));
+            return TRUE;
+        case WM_COMMAND:
+            if (wParam == IDOK) {
+                TakeSelectedCard(dialog);
+                EndDialog(dialog, IDOK);
+            } else if (wParam == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
 }  // namespace
 
 bool ScanAndChooseCard(HWND owner) {
@@ -51,22 +70,4 @@ bool ScanAndChooseCard(HWND owner) {
     }
     return DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_CARD), owner, CardDialogProc,
                            0) == IDOK;
-}
-
-INT_PTR CALLBACK CardDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-        case WM_INITDIALOG:
-            FillCardList(GetDlgItem(dialog, IDC_CARD_LIST));
-            return TRUE;
-        case WM_COMMAND:
-            if (wParam == IDOK) {
-                TakeSelectedCard(dialog);
-                EndDialog(dialog, IDOK);
-            } else if (wParam == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-            }
-            return FALSE;
-        default:
-            return FALSE;
-    }
 }

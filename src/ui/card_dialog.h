@@ -7,6 +7,3 @@
 // Scans for modules and chooses the card: true when appState.cardId holds
 // the chosen module's card ID. owner owns the dialog and the messages.
 bool ScanAndChooseCard(HWND owner);
-
-// Dialog procedure of the "Card ID" dialog (template 102).
-INT_PTR CALLBACK CardDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

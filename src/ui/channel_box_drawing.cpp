@@ -3,6 +3,9 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <initializer_list>
+
+#include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
 
@@ -40,27 +43,43 @@ RECT BoxRect(const RECT& control, SIZE size) {
     return RECT{control.left, top, control.left + size.cx, top + size.cy};
 }
 
-// The box as the current visual style draws it, or as the classic look does
-// when the control is drawn without one. The control cannot be relied on to
-// have drawn it before the prepaint stage.
-void DrawBox(const NMCUSTOMDRAW& draw) {
+// The box as the current visual style draws it; false when the control is
+// drawn without one. The control cannot be relied on to have drawn it
+// before the prepaint stage.
+bool DrawThemedBox(const NMCUSTOMDRAW& draw) {
     HTHEME theme = OpenThemeData(draw.hdr.hwndFrom, L"BUTTON");
-    if (theme != nullptr) {
-        const int state = ThemedState(draw);
-        SIZE size{};
-        GetThemePartSize(theme, draw.hdc, BP_CHECKBOX, state, nullptr, TS_DRAW, &size);
-        const RECT box = BoxRect(draw.rc, size);
-        DrawThemeBackground(theme, draw.hdc, BP_CHECKBOX, state, &box, nullptr);
-        CloseThemeData(theme);
-        return;
-    }
+    if (theme == nullptr) return false;
+    const int state = ThemedState(draw);
+    SIZE size{};
+    GetThemePartSize(theme, draw.hdc, BP_CHECKBOX, state, nullptr, TS_DRAW, &size);
+    const RECT box = BoxRect(draw.rc, size);
+    DrawThemeBackground(theme, draw.hdc, BP_CHECKBOX, state, &box, nullptr);
+    CloseThemeData(theme);
+    return true;
+}
+
+// The box as the classic look draws it.
+void DrawClassicBox(const NMCUSTOMDRAW& draw) {
     const int pixels = MulDiv(kClassicBoxPixels, GetDeviceCaps(draw.hdc, LOGPIXELSY), 96);
     RECT box = BoxRect(draw.rc, SIZE{pixels, pixels});
     DrawFrameControl(draw.hdc, &box, DFC_BUTTON, ClassicState(draw));
 }
 
-// The label in its channel's colour on black, beside the box.
+// The font that the dialog gave the box (its bold one), else the
+// dialog's own.
+HGDIOBJ LabelFont(HWND dialog, HWND box) {
+    for (HWND window : {box, dialog}) {
+        const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+        if (font != nullptr) return font;
+    }
+    return GetStockObject(SYSTEM_FONT);
+}
+
+// The label in its channel's colour on black, beside the box, in the font
+// that the dialog chose for it: the custom-draw device context may hold any
+// font, and gets its own back.
 void DrawLabel(HWND dialog, const NMCUSTOMDRAW& draw) {
+    const Selection font(draw.hdc, LabelFont(dialog, draw.hdr.hwndFrom));
     SetTextColor(draw.hdc, ChannelColours[draw.hdr.idFrom - IDC_CH0]);
     SetBkColor(draw.hdc, RGB(0, 0, 0));
     // The black cell behind the text is part of the label's look, whatever
@@ -84,6 +103,11 @@ void DrawLabel(HWND dialog, const NMCUSTOMDRAW& draw) {
 }  // namespace
 
 void DrawChannelBox(HWND dialog, const NMCUSTOMDRAW& draw) {
-    DrawBox(draw);
+    if (!DrawThemedBox(draw)) DrawClassicBox(draw);
+    DrawLabel(dialog, draw);
+}
+
+void DrawClassicChannelBox(HWND dialog, const NMCUSTOMDRAW& draw) {
+    DrawClassicBox(draw);
     DrawLabel(dialog, draw);
 }

@@ -9,3 +9,7 @@
 // Draws the box whose NM_CUSTOMDRAW this is; the dialog then answers
 // CDRF_SKIPDEFAULT, so the control draws nothing of its own.
 void DrawChannelBox(HWND dialog, const NMCUSTOMDRAW& draw);
+
+// The same as a desktop without visual styles draws it, whatever style the
+// control has: the path that a themed desktop never takes, drawn alone.
+void DrawClassicChannelBox(HWND dialog, const NMCUSTOMDRAW& draw);

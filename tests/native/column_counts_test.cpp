@@ -1,6 +1,6 @@
 // The processing's columns, which sum raw counts as integers, against the
-// statistics as the system describes them, written out here one sample at a
-// time: bit for bit, at every plan, on both ranges, and on the samples that
+// statistics in floats (a float sum and a double sum of squares, in sample
+// order), written out here one sample at a time: bit for bit, at every plan, on both ranges, and on the samples that
 // push the sums furthest.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ std::int16_t CountAt(Pattern p, std::int32_t i, Random& random) {
     return 0;
 }
 
-// One column of one channel as the system describes it: each sample read as
+// One column of one channel by the float rule: each sample read as
 // count times volts per count in float; a float sum, a double sum of
 // squares and the extremes, sample by sample in order; the mean as the sum
 // over the decimation; the band the standard deviation about the mean,

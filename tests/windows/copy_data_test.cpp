@@ -49,7 +49,7 @@ struct Copier : e2e::RunningProgram {
 // Greyed before the first picture; then the text of the shown half
 // buffer: its header, a line a scan, the times a scan apart and the volts
 // of the simulated signals within a count.
-TEST(Clipboard, CopyDataPastesTheShownHalfBuffersScans) {
+TEST(CopyData, CopyDataPastesTheShownHalfBuffersScans) {
     Copier app("ch0=sine,1000,1.5,0.2,0;ch2=dc,0,0,-0.6,0;rate=256000");
     ASSERT_NE(app.dialog, nullptr);
     ASSERT_TRUE(driver::ClearClipboard());
@@ -89,7 +89,7 @@ TEST(Clipboard, CopyDataPastesTheShownHalfBuffersScans) {
 // With noise every half buffer differs: a held picture copies the same
 // scans however many half buffers come after it, and once unheld the copy
 // is a newer half buffer's.
-TEST(Clipboard, CopyDataOfAHeldPictureIsWhatItShows) {
+TEST(CopyData, CopyDataOfAHeldPictureIsWhatItShows) {
     Copier app("ch0=sine,1000,1.5,0.2,0.05;ch2=dc,0,0,-0.6,0.05;rate=256000;report_every=1");
     ASSERT_NE(app.dialog, nullptr);
     ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);

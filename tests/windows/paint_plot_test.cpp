@@ -265,7 +265,9 @@ TEST_P(PaintPlot, EnvelopesUnderBandsUnderMeanLinesAcrossChannels) {
     EXPECT_EQ(kBlack, target.At(320, 80)) << "right of the fills";
 }
 
-TEST_P(PaintPlot, AfterStopThePlotIsEmptyAgain) {
+// The picture that the plot keeps after a Stop is the kept frame's: once
+// the run's record is released, nothing else of the run is painted.
+TEST_P(PaintPlot, AStopWithoutAKeptFramePaintsTheEmptyPlot) {
     Start(1, 20000.0);
     const std::int16_t counts[] = {3932};
     DeliverConstant(counts);

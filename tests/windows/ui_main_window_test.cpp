@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,11 +162,9 @@ std::vector<bool> RedMask(const driver::Capture& capture, int& width, int& heigh
     return mask;
 }
 
-// The program's icon image of the given size, drawn here on black.
-driver::Capture IconImage(int size) {
+// An icon drawn here on black at the given size.
+driver::Capture Drawn(HICON icon, int size) {
     driver::Capture image;
-    HMODULE program = LoadLibraryExW(driver::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HICON icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, size, size, 0));
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO format{};
@@ -182,9 +181,45 @@ driver::Capture IconImage(int size) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    return image;
+}
+
+// The program's icon image of the given size, drawn here on black.
+driver::Capture IconImage(int size) {
+    HMODULE program = LoadLibraryExW(driver::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HICON icon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, size, size, 0));
+    const driver::Capture image = Drawn(icon, size);
     if (icon != nullptr) DestroyIcon(icon);
     if (program != nullptr) FreeLibrary(program);
     return image;
+}
+
+// Explorer and captions at high DPI take the image made for their size, or
+// scale another: the icon has one of its own at 16, 32, 48 and 256 pixels
+// (the largest PNG-compressed), and each draws the curve.
+TEST(MainWindow, IconHasAnImageOfItsOwnAtEachSize) {
+    HMODULE program = LoadLibraryExW(driver::ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    // RT_GROUP_ICON (14) and RT_ICON (3), in the form the wide calls take.
+    HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(IDI_APP), MAKEINTRESOURCEW(14));
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(program, group)));
+    std::set<int> ids;
+    for (int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        const int id = LookupIconIdFromDirectoryEx(directory, TRUE, size, size, LR_DEFAULTCOLOR);
+        ids.insert(id);
+        HRSRC entry = FindResourceW(program, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3));
+        ASSERT_NE(entry, nullptr);
+        HICON icon = CreateIconFromResourceEx(static_cast<BYTE*>(LockResource(LoadResource(program, entry))),
+                                              SizeofResource(program, entry), TRUE, 0x00030000, size, size,
+                                              LR_DEFAULTCOLOR);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_GT(e2e::CountColour(Drawn(icon, size), 0xFF0000), size) << "no curve";
+        DestroyIcon(icon);
+    }
+    EXPECT_EQ(ids.size(), 4u) << "a size takes the image of another";
+    FreeLibrary(program);
 }
 
 // The caption shows the small icon as its own 16 x 16 image draws it, not

@@ -5,7 +5,7 @@
 
 #include "driver.h"
 
-TEST(SimulatedModuleConfiguration, BadTextFailsTheScanAndNamesTheBadItem) {
+TEST(SimulatorBadConfig, BadTextFailsTheScanAndNamesTheBadItem) {
     driver::Program program("modules=8:0;ch1=sine,fast,1,0,0");
     ASSERT_TRUE(program.started);
     HWND box = driver::WaitForMessageBox(program);

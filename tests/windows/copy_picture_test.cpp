@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Clipboard, CtrlCCopiesThePlotAsShown) {
+TEST(CopyPicture, CtrlCCopiesThePlotAsShown) {
     // The module ends the run by itself after three half buffers; the plot
     // keeps the last picture, so the copy and the capture see the same.
     e2e::RunningProgram app("ch0=sine,50,1.5,0,0.05;stop_after=3");
