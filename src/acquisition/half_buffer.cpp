@@ -2,7 +2,7 @@
 
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
-#include "trigger/trigger_pass.h"
+#include "acquisition/trigger_pass.h"
 
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
     // Held to the end: Stop's closing of the gate waits for this half buffer.

@@ -16,7 +16,7 @@ using HalfBufferTransfer = I16(DASK_CALL*)(U16 card, I16* buffer);
 // One whole notification, on the device library's thread: while the gate
 // (frame_exchange.h) is open, transfers the half buffer into
 // block.Incoming(), processes the scans that the trigger chooses
-// (trigger/trigger_pass.h) and publishes the frame; a transfer that
+// (acquisition/trigger_pass.h) and publishes the frame; a transfer that
 // fails closes the gate instead and leaves its code for the status poll
 // (frame_exchange.h), and nothing of that half buffer is processed. Returns
 // whether it published a picture (the trigger may keep the last one

@@ -26,7 +26,7 @@ struct SampleBlock {
 
     // While the trigger keeps the previous half buffer in the first half of
     // data, the transfer writes the second, and the picture's scans may begin
-    // anywhere in between (trigger/trigger_pass.h). Otherwise both
+    // anywhere in between (acquisition/trigger_pass.h). Otherwise both
     // rows are 0, as the processing always used the buffer.
     std::int32_t firstRow = 0;     // the shown scans' first row in data
     std::int32_t incomingRow = 0;  // where the transfer writes
@@ -34,7 +34,7 @@ struct SampleBlock {
     // Where the previous half buffer's scans lie: in data's rows from 0 or
     // from scansPerHalf, or in the buffer that its picture handed to the
     // published frame, which nobody writes; the trigger brings them to
-    // data's rows from 0 (trigger/trigger_pass.h).
+    // data's rows from 0 (acquisition/trigger_pass.h).
     const std::int16_t* previousAt = nullptr;
 
     std::int16_t* Incoming() const { return data + incomingRow * channelCount; }

@@ -19,8 +19,8 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
+#include "acquisition/trigger_pass.h"
 #include "trigger/trigger_settings.h"
-#include "trigger/trigger_pass.h"
 #include "traces/channel_trace.h"
 #include "columns/column_counts.h"
 

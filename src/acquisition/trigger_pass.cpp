@@ -1,4 +1,4 @@
-#include "trigger/trigger_pass.h"
+#include "acquisition/trigger_pass.h"
 
 #include <cstring>
 
