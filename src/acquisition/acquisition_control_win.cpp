@@ -1,10 +1,9 @@
 #include "acquisition/acquisition_control.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cmath>
-#include <cwchar>
+#include <cstdint>
 
 #include "acquisition/app_state.h"
 #include "device/device_library.h"
@@ -12,126 +11,119 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-#include "res/resource.h"
-#include "scaling/nice_step.h"
-#include "ui/show_message.h"
 
 namespace {
 
-// Steps that leave the program's state untouched when they fail.
-bool ConfigureInput(HWND dialog) {
-    const U16 card = appState.card;
-    const I16 channels = UD_AI_Channel_Config(card, kAllChannelsConfig, kAllChannelsConfig,
-                                              kAllChannelsConfig, kAllChannelsConfig);
-    if (channels != 0) {
-        ShowMessage(dialog, IDS_CHANNEL_CONFIG_FAILED, MB_OK, static_cast<int>(channels));
-        return false;
-    }
-    const I16 trigger = UD_AI_Trigger_Config(card, kTriggerSource, kTriggerMode, kTriggerControl,
-                                             0, 0, 0, 0);
-    if (trigger != 0) {
-        ShowMessage(dialog, IDS_TRIGGER_CONFIG_FAILED, MB_OK, static_cast<int>(trigger));
-        return false;
-    }
-    const I16 mode = UD_AI_AsyncDblBufferMode(card, kDoubleBufferOn);
-    if (mode != 0) {
-        ShowMessage(dialog, IDS_DOUBLE_BUFFER_FAILED, MB_OK, static_cast<int>(mode));
-        return false;
-    }
-    return true;
-}
-
-// A granted rate as a message names it; "%g" alone would print the C
-// library's own spelling of a NaN or an infinity.
-void WriteRate(double rate, wchar_t (&text)[32]) {
-    if (std::isnan(rate)) {
-        std::swprintf(text, 32, L"NaN");
-    } else if (std::isinf(rate)) {
-        std::swprintf(text, 32, rate > 0 ? L"infinity" : L"-infinity");
-    } else {
-        std::swprintf(text, 32, L"%g", rate);
-    }
-}
-
-// The rate the module grants for the requested one; false, after its
-// message, when the query fails (it may leave the last run's rate, which the
-// module would not run at) or grants a rate that nothing can be planned or
-// paced from, nor shown in the field.
-bool QueryGrantedRate(HWND dialog, double& actualRate) {
-    const I16 query = UD_GetActualRate(appState.card, appState.requestedRate, &actualRate);
-    if (query != 0) {
-        ShowMessage(dialog, IDS_RATE_QUERY_FAILED, MB_OK, static_cast<int>(query));
-        return false;
-    }
-    if (actualRate > 0 && std::isfinite(actualRate)) return true;
-    wchar_t rate[32];
-    WriteRate(actualRate, rate);
-    ShowMessage(dialog, IDS_RATE_NOT_USABLE, MB_OK, rate);
+// Records a failed step; true when the library's result is success.
+bool Succeeded(RunStart& start, StartFailure step, I16 result) {
+    if (result == 0) return true;
+    start.failure = step;
+    start.code = static_cast<int>(result);
     return false;
 }
 
-// Everything a start made: the sample buffer, the points and the readers.
-void ReleaseEverything() { ReleaseAcquisition(appState); }
-
-// The end of a run, by Stop or by the module. The gate is closed before the
-// library is asked to stop, holding no lock while it stops: a notification
-// in progress finishes, later ones do nothing. Everything the start made
-// goes; the dialog keeps the plot's last picture, which needs nothing of
-// the run.
-void EndRun() {
-    CloseGate(appState.exchange);
-    U32 count = 0;
-    UD_AI_AsyncClear(appState.card, &count);
-    ReleaseEverything();
+// Steps that leave the program's state untouched when they fail.
+bool ConfigureInput(RunStart& start) {
+    const U16 card = appState.card;
+    return Succeeded(start, StartFailure::ChannelConfig,
+                     UD_AI_Channel_Config(card, kAllChannelsConfig, kAllChannelsConfig,
+                                          kAllChannelsConfig, kAllChannelsConfig)) &&
+           Succeeded(start, StartFailure::TriggerConfig,
+                     UD_AI_Trigger_Config(card, kTriggerSource, kTriggerMode, kTriggerControl, 0, 0,
+                                          0, 0)) &&
+           Succeeded(start, StartFailure::DoubleBuffer,
+                     UD_AI_AsyncDblBufferMode(card, kDoubleBufferOn));
 }
 
-}  // namespace
+// The rate the module grants for the requested one, into block.actualRate.
+// False when the query fails (it may leave the last run's rate, which the
+// module would not run at) or grants a rate that nothing can be planned or
+// paced from, nor shown in the field.
+bool QueryGrantedRate(RunStart& start) {
+    double& rate = appState.block.actualRate;
+    if (!Succeeded(start, StartFailure::RateQuery,
+                   UD_GetActualRate(appState.card, appState.requestedRate, &rate)))
+        return false;
+    start.grantedRate = rate;
+    start.rateGranted = rate > 0 && std::isfinite(rate);
+    if (!start.rateGranted) start.failure = StartFailure::RateNotUsable;
+    return start.rateGranted;
+}
 
-bool StartAcquisition(HWND dialog) {
-    const bool running = appState.block.channelCount > 0;
-    // With no channel ticked there is nothing to start in its place.
-    if (running && !AnyChannelSelected(appState.channelMask)) return false;
-    // A second start would append to the running channel list; begin anew.
-    if (running) StopAcquisition();
-    if (!ConfigureInput(dialog)) return false;
+// Without the notification no half buffer is ever taken, and the user
+// would read of a full FIFO instead. The gate opens before the read starts,
+// so that its first half buffer is taken, and closes again if it fails.
+bool StartReading(RunStart& start, std::int32_t readCount) {
+    if (!Succeeded(start, StartFailure::Callback,
+                   UD_AI_EventCallBack(appState.card, kCallbackAdd, kEventHalfBuffer, OnHalfBuffer)))
+        return false;
     SampleBlock& block = appState.block;
-    if (BuildChannelList(appState) == 0) return false;
-
-    if (!QueryGrantedRate(dialog, block.actualRate)) {
-        block.channelCount = 0;
-        return false;
-    }
-    SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_SETPOS32, 0, RoundToInt32(block.actualRate));
-
-    std::int32_t readCount = 0;
-    // Told before the start is undone, while the plot still shows what it
-    // showed before.
-    if (!PrepareAcquisition(appState, readCount)) {
-        ShowMessage(dialog, IDS_NO_MEMORY, MB_OK);
-        ReleaseAcquisition(appState);
-        return false;
-    }
-
-    // Without the notification no half buffer is ever taken, and the user
-    // would read of a full FIFO instead.
-    const I16 callback = UD_AI_EventCallBack(appState.card, kCallbackAdd, kEventHalfBuffer, OnHalfBuffer);
-    if (callback != 0) {
-        ShowMessage(dialog, IDS_CALLBACK_FAILED, MB_OK, static_cast<int>(callback));
-        ReleaseEverything();
-        return false;
-    }
     OpenGate(appState.exchange);
     const I16 read = UD_AI_ContReadMultiChannels(appState.card, block.channelCount, block.channels,
                                                  block.rangeCodes, nullptr,
                                                  static_cast<U32>(readCount), block.actualRate,
                                                  kAsynchronous);
-    if (read != 0) {
-        CloseGate(appState.exchange);
-        ShowMessage(dialog, IDS_CONT_READ_FAILED, MB_OK, static_cast<int>(read));
-        ReleaseEverything();
-        return false;
+    if (read != 0) CloseGate(appState.exchange);
+    return Succeeded(start, StartFailure::ContinuousRead, read);
+}
+
+
+// The end of a run, by Stop or by the module. The gate is closed before the
+// library is asked to stop, holding no lock while it stops: a notification
+// in progress finishes, later ones do nothing. Then everything the start
+// made goes: the sample buffer, the points and the readers.
+void EndRun() {
+    CloseGate(appState.exchange);
+    U32 count = 0;
+    UD_AI_AsyncClear(appState.card, &count);
+    ReleaseAcquisition(appState);
+}
+
+}  // namespace
+
+RunStart StartAcquisition() {
+    RunStart start;
+    const bool running = appState.block.channelCount > 0;
+    // With no channel ticked there is nothing to start in its place.
+    if (running && !AnyChannelSelected(appState.channelMask)) {
+        start.failure = StartFailure::NothingTicked;
+        return start;
     }
-    return true;
+    // A second start would append to the running channel list; begin anew.
+    if (running) {
+        EndRun();
+        start.endedRun = true;
+    }
+    if (!ConfigureInput(start)) return start;
+    if (BuildChannelList(appState) == 0) {
+        start.failure = StartFailure::NothingTicked;
+        return start;
+    }
+    if (!QueryGrantedRate(start)) return start;
+    std::int32_t readCount = 0;
+    if (!PrepareAcquisition(appState, readCount)) {
+        start.failure = StartFailure::NoMemory;
+        return start;
+    }
+    StartReading(start, readCount);
+    return start;
+}
+
+void UndoFailedStart(const RunStart& start) {
+    switch (start.failure) {
+        case StartFailure::RateQuery:
+        case StartFailure::RateNotUsable:
+            // Only the channel list was built.
+            appState.block.channelCount = 0;
+            break;
+        case StartFailure::NoMemory:
+        case StartFailure::Callback:
+        case StartFailure::ContinuousRead:
+            ReleaseAcquisition(appState);
+            break;
+        default:
+            break;
+    }
 }
 
 void StopAcquisition() { EndRun(); }

@@ -23,6 +23,7 @@
 #include "ui/plot_clipboard.h"
 #include "ui/rate_field.h"
 #include "ui/readout_tips.h"
+#include "ui/run_control.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
@@ -35,9 +36,6 @@ constexpr WPARAM kRateFieldLeft = MAKEWPARAM(IDC_RATE, EN_KILLFOCUS);
 constexpr WPARAM kRangeListChanged = MAKEWPARAM(IDC_RANGE, CBN_SELCHANGE);
 constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRACK |
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
-// An overflow or the end of a run is shown within a tenth of a second; the
-// check itself costs next to nothing.
-constexpr UINT kStatusPollMs = 100;
 
 // The dialog thread's own objects, from the dialog's opening to its end;
 // the paint record's back buffer lives on to the end of the process.
@@ -220,33 +218,6 @@ void TakeOverRange(HWND list) {
     InvalidatePlot(true);  // the value axis's labels may change with the range
 }
 
-// Start runs at the rate the field shows. The status poll runs exactly while
-// an acquisition does: a start stops any run before it, and its message
-// boxes must not poll the stopped card; with no channel ticked the rate is
-// not needed, and StartAcquisition leaves a running acquisition alone, poll
-// and all. The plot keeps the picture that a run leaves, through a start
-// that stops it and fails, until a start that runs.
-void OnStart(HWND dialog) {
-    if (AnyChannelSelected(appState.channelMask) && !TakeRateFromField(dialog)) {
-        ShowMessage(dialog, IDS_RATE_NOT_A_NUMBER, MB_OK);
-        return;
-    }
-    KillTimer(dialog, ID_STATUS_TIMER);
-    const bool stopsTheRun = appState.block.channelCount > 0 && AnyChannelSelected(appState.channelMask);
-    if (stopsTheRun) KeepFrame(mainDialog.paint);
-    const bool runs = StartAcquisition(dialog);
-    // The last run's picture gives way to this run's with the next paint,
-    // which the first half buffer asks for.
-    if (runs) EndKeptFrame(mainDialog.paint);
-    if (runs || appState.block.channelCount > 0) SetTimer(dialog, ID_STATUS_TIMER, kStatusPollMs, nullptr);
-}
-
-void OnStop(HWND dialog) {
-    KillTimer(dialog, ID_STATUS_TIMER);
-    KeepFrame(mainDialog.paint);
-    StopAcquisition();
-}
-
 // ---- Message handlers ----
 
 // Builds the window's contents; TRUE lets the dialog manager set the focus.
@@ -288,10 +259,10 @@ void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
             TakeOverRange(reinterpret_cast<HWND>(control));
             break;
         case IDC_START:
-            OnStart(dialog);
+            OnStart(dialog, mainDialog.paint);
             break;
         case IDC_STOP:
-            OnStop(dialog);
+            OnStop(dialog, mainDialog.paint);
             break;
         default:
             break;
@@ -344,24 +315,8 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 #endif
 }
 
-// The poll stops before a message box opens: its modal loop would go on
-// dispatching the timer.
 void OnTimer(HWND dialog, WPARAM timer) {
-    if (timer != ID_STATUS_TIMER) return;
-    const RunCheck check = PollAcquisitionStatus();
-    if (check.status == RunStatus::Running) {
-        // A Single picture that is out ends the run as Stop does.
-        if (HoldSinglePicture(mainDialog.paint)) OnStop(dialog);
-        return;
-    }
-    KillTimer(dialog, ID_STATUS_TIMER);
-    KeepFrame(mainDialog.paint);
-    switch (check.status) {
-        case RunStatus::FifoOverflow: ShowMessage(dialog, IDS_FIFO_FULL, MB_OK); break;
-        case RunStatus::TransferFailed: ShowMessage(dialog, IDS_TRANSFER_FAILED, MB_OK, check.code); break;
-        case RunStatus::CheckFailed: ShowMessage(dialog, IDS_STATUS_CHECK_FAILED, MB_OK, check.code); break;
-        default: InvalidatePlot(false); break;
-    }
+    if (timer == ID_STATUS_TIMER) OnStatusTimer(dialog, mainDialog.paint);
 }
 
 // The session ends (logoff, shutdown) while the window is open: Windows may

@@ -279,4 +279,35 @@ TEST(StoppedPicture, StaysThroughEveryRepaintAndAFailedStartUntilAStartRuns) {
     EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
 }
 
+// A start that ends the running acquisition before it fails leaves that
+// run's last picture, as Stop would: behind its box and after it. Flat
+// signals without noise draw every half buffer's picture alike.
+TEST(StoppedPicture, AStartThatEndsARunAndThenFailsLeavesThatRunsPicture) {
+    const e2e::ProbeMemoryLimit memory(e2e::kHalfAMebibyte);
+    RunningProgram app("ch0=dc,0,0,0.5,0;ch1=dc,0,0,-0.5,0;ch2=dc,0,0,0.25,0;ch3=dc,0,0,-0.25,0",
+                       driver::ProbePath());
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+    const driver::Capture running = driver::CapturePlot(app.dialog);
+    ASSERT_GT(CountColour(running, TraceColour(0)), 0);
+
+    ASSERT_TRUE(app.SetRate(L"2000000"));
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
+    HWND box = driver::WaitForMessageBox(app.program);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(driver::MessageText(box), L"Memory allocation failed");
+    MoveBelowThePlot(app, box);
+    app.RepaintPlot();
+    const driver::Capture behindTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(behindTheBox.pixels == running.pixels) << Difference(running, behindTheBox);
+    ASSERT_TRUE(driver::PressOk(app.program, box));
+    app.RepaintPlot();
+    const driver::Capture afterTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(afterTheBox.pixels == running.pixels) << Difference(running, afterTheBox);
+    EXPECT_EQ(app.Report()["clears"], "1");
+    EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
+    EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
+}
+
 }  // namespace
