@@ -14,6 +14,11 @@
 
 namespace {
 
+RunStart FailedAt(RunStart start, StartFailure step) {
+    start.failure = step;
+    return start;
+}
+
 // Records a failed step; true when the library's result is success.
 bool Succeeded(RunStart& start, StartFailure step, I16 result) {
     if (result == 0) return true;
@@ -85,26 +90,18 @@ RunStart StartAcquisition() {
     RunStart start;
     const bool running = appState.block.channelCount > 0;
     // With no channel ticked there is nothing to start in its place.
-    if (running && !AnyChannelSelected(appState.channelMask)) {
-        start.failure = StartFailure::NothingTicked;
-        return start;
-    }
+    if (running && !AnyChannelSelected(appState.channelMask))
+        return FailedAt(start, StartFailure::NothingTicked);
     // A second start would append to the running channel list; begin anew.
     if (running) {
         EndRun();
         start.endedRun = true;
     }
     if (!ConfigureInput(start)) return start;
-    if (BuildChannelList(appState) == 0) {
-        start.failure = StartFailure::NothingTicked;
-        return start;
-    }
+    if (BuildChannelList(appState) == 0) return FailedAt(start, StartFailure::NothingTicked);
     if (!QueryGrantedRate(start)) return start;
     std::int32_t readCount = 0;
-    if (!PrepareAcquisition(appState, readCount)) {
-        start.failure = StartFailure::NoMemory;
-        return start;
-    }
+    if (!PrepareAcquisition(appState, readCount)) return FailedAt(start, StartFailure::NoMemory);
     StartReading(start, readCount);
     return start;
 }
