@@ -72,7 +72,6 @@ bool StartReading(RunStart& start, std::int32_t readCount) {
     return Succeeded(start, StartFailure::ContinuousRead, read);
 }
 
-
 // The end of a run, by Stop or by the module. The gate is closed before the
 // library is asked to stop, holding no lock while it stops: a notification
 // in progress finishes, later ones do nothing. Then everything the start

@@ -315,6 +315,7 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 #endif
 }
 
+// The status poll is the dialog's one timer.
 void OnTimer(HWND dialog, WPARAM timer) {
     if (timer == ID_STATUS_TIMER) OnStatusTimer(dialog, mainDialog.paint);
 }
