@@ -27,12 +27,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "acquisition/app_state.h"
+#include "acquisition_fixture.h"
 #include "measure/channel_measurements.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
 #include "acquisition/sample_buffers.h"
 #include "trigger/trigger_settings.h"
 #include "median_reporter.h"
@@ -72,17 +68,10 @@ void FillSignal(std::int16_t* data, const SampleBlock& b, int halves) {
 // One prepared four-channel acquisition at the rate, with a noisy signal per
 // channel; with the trigger, in both halves of the block, since the trigger
 // keeps the previous half buffer in the first.
-struct Acquisition {
-    explicit Acquisition(double rate, const TriggerSettings& trigger = TriggerSettings{}) {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 1078, 276};
-        state->channelMask = 15;
-        state->rangeCode = kRangeBipolar10V;
-        state->block.actualRate = rate;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        if (!PrepareAcquisition(*state, readCount)) std::abort();
+struct BenchRun : Acquisition {
+    explicit BenchRun(double rate, const TriggerSettings& trigger = TriggerSettings{})
+        : Acquisition(PixelRect{44, 8, 1078, 276}) {
+        if (!Prepare(15, rate)) std::abort();
         // Every buffer that the block may go on in holds the signal, for
         // the steps that are timed without a transfer.
         const SampleBlock& b = state->block;
@@ -94,24 +83,21 @@ struct Acquisition {
         WriteTriggerSettings(state->trigger, trigger);
         OpenGate(state->exchange);
     }
-    ~Acquisition() {
-        CloseGate(state->exchange);
-        ReleaseAcquisition(*state);
+    // The samples are put in place before: the device's copy is not ours to time.
+    bool DeliverInPlace() {
+        return Deliver([](I16*) { return I16{0}; });
     }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
     std::vector<std::int16_t> signal;  // both halves, as the transfers bring them
 };
 
-double HalfBufferMicroseconds(const Acquisition& acquisition) {
+double HalfBufferMicroseconds(const BenchRun& acquisition) {
     const SampleBlock& b = acquisition.state->block;
     return b.scansPerHalf / b.actualRate * 1e6;
 }
 
-Acquisition& Shared() {
-    static Acquisition worstCase(2e6);
+BenchRun& Shared() {
+    static BenchRun worstCase(2e6);
     return worstCase;
 }
 
@@ -119,28 +105,25 @@ Acquisition& Shared() {
 // hundred scans back from where the search begins. A level that the signal
 // never reaches makes the search read every sample it may, and then shows
 // the newest half buffer (Auto).
-Acquisition& TriggeredWorstCase() {
-    static Acquisition triggered(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 0});
+BenchRun& TriggeredWorstCase() {
+    static BenchRun triggered(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 0});
     return triggered;
 }
-Acquisition& NeverTriggered() {
-    static Acquisition searched(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 32767});
+BenchRun& NeverTriggered() {
+    static BenchRun searched(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 32767});
     return searched;
 }
 
-Acquisition& TwentyKilosamples() {
-    static Acquisition plan(2e4);
+BenchRun& TwentyKilosamples() {
+    static BenchRun plan(2e4);
     return plan;
 }
-
-// The samples are put in place before: the device's copy is not ours to time.
-I16 DASK_CALL NoTransfer(U16, I16*) { return 0; }
 
 // What the device library's copy leaves: the half buffer where the
 // transfer writes, in the caches. A picture hands its buffer over to the
 // published frame, and the block goes on in another, which the next copy
 // writes.
-void CopyInHalfBuffer(const Acquisition& acquisition) {
+void CopyInHalfBuffer(const BenchRun& acquisition) {
     const SampleBlock& b = acquisition.state->block;
     const std::size_t half = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
     const std::size_t at = static_cast<std::size_t>(b.incomingRow) * b.channelCount;
@@ -154,16 +137,14 @@ void CountAllocations(benchmark::State& bench, std::uint64_t before) {
 
 // The whole notification minus the transfer: gate, raw ranges, axes, four
 // traces and the published frame.
-void Process(benchmark::State& bench, Acquisition& acquisition) {
-    AppState& state = *acquisition.state;
-    bool whole = false;
-    HandleHalfBuffer(state, NoTransfer, whole);  // makes the arrays once
+void Process(benchmark::State& bench, BenchRun& acquisition) {
+    acquisition.DeliverInPlace();  // makes the arrays once
     const std::uint64_t before = allocations.load();
     for (auto _ : bench) {
         bench.PauseTiming();
         CopyInHalfBuffer(acquisition);
         bench.ResumeTiming();
-        benchmark::DoNotOptimize(HandleHalfBuffer(state, NoTransfer, whole));
+        benchmark::DoNotOptimize(acquisition.DeliverInPlace());
         benchmark::ClobberMemory();
     }
     CountAllocations(bench, before);
@@ -174,7 +155,7 @@ void HalfBufferProcessing(benchmark::State& bench) { Process(bench, Shared()); }
 // The same with no free buffer to hand the block's over for: the processing
 // keeps writing one buffer and publishes its pictures without their scans,
 // as it did before frames carried them.
-void ProcessWithoutScans(benchmark::State& bench, Acquisition& acquisition) {
+void ProcessWithoutScans(benchmark::State& bench, BenchRun& acquisition) {
     SampleBufferStore& store = acquisition.state->exchange.buffers;
     bool taken[kSampleBufferSlots] = {};
     const auto takeFree = [&](bool take) {
@@ -224,7 +205,7 @@ std::int16_t LargestCount(const std::int16_t* data, std::size_t count) {
     return largest;
 }
 
-void ColdReadPass(benchmark::State& bench, const Acquisition& acquisition) {
+void ColdReadPass(benchmark::State& bench, const BenchRun& acquisition) {
     const SampleBlock& b = acquisition.state->block;
     const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
     const std::size_t blocks = kColdBytes / (count * sizeof(std::int16_t));
@@ -292,8 +273,7 @@ void CrossingPass(benchmark::State& bench) {
 void PublishingWith(benchmark::State& bench, void (*publish)(AppState&)) {
     AppState& state = *Shared().state;
     // With the points of a half buffer, whichever benchmark ran before.
-    bool whole = false;
-    HandleHalfBuffer(state, NoTransfer, whole);
+    Shared().DeliverInPlace();
     for (auto _ : bench) {
         publish(state);
         benchmark::ClobberMemory();

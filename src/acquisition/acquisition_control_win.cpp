@@ -150,8 +150,10 @@ RunCheck PollAcquisitionStatus() {
 __attribute__((force_align_arg_pointer))
 #endif
 void DASK_CALL OnHalfBuffer() noexcept {
+    const HalfBufferTransfer library{
+        [](void*, U16 card, I16* buffer) { return UD_AI_AsyncDblBufferTransfer(card, buffer); }, nullptr};
     bool whole = false;
-    if (HandleHalfBuffer(appState, UD_AI_AsyncDblBufferTransfer, whole)) InvalidatePlot(whole);
+    if (HandleHalfBuffer(appState, library, whole)) InvalidatePlot(whole);
 }
 
 void InvalidatePlot(bool whole) {

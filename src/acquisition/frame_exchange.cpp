@@ -22,14 +22,6 @@ void CopyPoints(const ChannelTrace& from, ChannelTrace& to) {
     to.columns = from.columns;
 }
 
-// The copy maps through the frame's own map, a copy of the axis's.
-void CopyAxis(const Axis& from, LinearMap& toMap, Axis& to) {
-    to.value = from.value;
-    to.pixel = from.pixel;
-    if (from.map) toMap = *from.map;
-    to.map = &toMap;
-}
-
 PlotPlan PlanOf(const SampleBlock& block) {
     PlotPlan plan;
     plan.channelCount = block.channelCount;
@@ -48,8 +40,8 @@ void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis,
                const ChannelTrace* traces, const ChannelMeasurements* measurements, PlotFrame& to) {
     to.plan = plan;
     to.mark = mark;
-    CopyAxis(xAxis, to.xMap, to.xAxis);
-    CopyAxis(yAxis, to.yMap, to.yAxis);
+    to.xAxis = xAxis;
+    to.yAxis = yAxis;
     for (int i = 0; i < kMaxChannels; ++i) {
         CopyPoints(traces[i], to.traces[i]);
         to.measurements[i] = measurements[i];

@@ -77,15 +77,13 @@ struct TriggerMark {
 };
 
 // What a paint, and what reads values off the plot, read of the
-// processing's results. The axes' maps point at the frame's own copies; the
-// traces carry point arrays, column values and columns only.
+// processing's results. The axes carry their maps; the traces carry point
+// arrays, column values and columns only.
 struct PlotFrame {
     PlotPlan plan;
     TriggerMark mark;
     Axis xAxis = {};
     Axis yAxis = {};
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
     ChannelTrace traces[kMaxChannels];
     ChannelMeasurements measurements[kMaxChannels];
     // The picture's scans, every list entry's counts; empty before a run's

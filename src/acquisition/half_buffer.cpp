@@ -14,7 +14,7 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
     // What a failed transfer leaves in the buffer is no signal: drawn, it
     // would read as a flat 0 V on every channel. The run ends with it, so
     // the trigger takes nothing of it over either.
-    const I16 result = transfer(state.card, state.block.Incoming());
+    const I16 result = transfer.copy(transfer.context, state.card, state.block.Incoming());
     if (result != 0) {
         gate.CloseOnFailedTransfer(result);
         return false;

@@ -8,10 +8,15 @@
 
 struct AppState;
 
-// The device library's copy of the full half into the sample buffer
-// (UD_AI_AsyncDblBufferTransfer), given as a parameter so that the core
-// builds and is tested without the library.
-using HalfBufferTransfer = I16(DASK_CALL*)(U16 card, I16* buffer);
+// The copy of the full half into the sample buffer, given as a parameter
+// so that the core builds and is tested without the device library. The
+// library's notification has no context, so the program's copy
+// (UD_AI_AsyncDblBufferTransfer) needs none; a test's or a benchmark's
+// passes its own signal's state.
+struct HalfBufferTransfer {
+    I16 (*copy)(void* context, U16 card, I16* buffer);
+    void* context;
+};
 
 // One whole notification, on the device library's thread: while the gate
 // (frame_exchange.h) is open, transfers the half buffer into

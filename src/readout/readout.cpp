@@ -23,7 +23,7 @@ void AppendLine(ReadoutText& out, std::size_t& used, const wchar_t* line) {
 std::int32_t ColumnAt(const PlotFrame& frame, std::int32_t x) {
     const std::int32_t columns = frame.plan.columns;
     if (frame.plan.channelCount == 0 || columns <= 0) return -1;
-    const double column = frame.xMap.Inverse(static_cast<float>(x));
+    const double column = frame.xAxis.map.Inverse(static_cast<float>(x));
     if (!(column > 0.0)) return 0;
     if (!(column < columns - 1)) return columns - 1;
     return RoundToInt32(column);

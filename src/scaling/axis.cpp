@@ -2,7 +2,7 @@
 
 #include "scaling/nice_step.h"
 
-void Axis::UpdateMap() { map->Fit(value.lo, value.hi, pixel.lo, pixel.hi); }
+void Axis::UpdateMap() { map.Fit(value.lo, value.hi, pixel.lo, pixel.hi); }
 
 bool Axis::Update(const PixelRect& plotRect, std::int32_t columns) {
     bool changed = pixel.Set(static_cast<float>(plotRect.left), static_cast<float>(plotRect.right - 1));

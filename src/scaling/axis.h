@@ -12,17 +12,17 @@ struct PlotLayout;
 struct Axis {
     Range value;
     Range pixel;
-    // Not owned; the main dialog creates one per axis. A LinearMap by type, so
-    // that a copy of the axis (the published frame) carries the map itself.
-    LinearMap* map;
+    // Held by value, so that a copy of the axis (the published frame) maps
+    // as the axis did when it was copied, whatever the axis does after.
+    LinearMap map;
 
     void UpdateMap();
-    double Map(float v) const { return map->Forward(v); }
+    double Map(float v) const { return map.Forward(v); }
     // Map of each lane of a vector of floats, rounded to float as callers
     // store Map's result.
     template <typename Floats>
     Floats MapEach(Floats v) const {
-        return map->ForwardEach(v);
+        return map.ForwardEach(v);
     }
 
     // Time axis: follows the data area and the column count.

@@ -14,7 +14,6 @@
 #include "plot/paint_plot_win.h"
 #include "plot/plot_layout.h"
 #include "res/resource.h"
-#include "scaling/linear_map.h"
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
@@ -52,11 +51,6 @@ struct MainDialog {
     HICON smallIcon = nullptr;
 };
 MainDialog mainDialog;
-
-// The axes' maps outlive every acquisition; the dialog opens once a run and
-// starts them afresh.
-LinearMap timeMap{1.0f, 0.0f};
-LinearMap valueMap{1.0f, 0.0f};
 
 // A mouse message's point, in the dialog's client coordinates.
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -193,13 +187,6 @@ void MakeChannelBoxes(HWND dialog) {
     }
 }
 
-void StartAxisMaps() {
-    timeMap = LinearMap{1.0f, 0.0f};
-    valueMap = LinearMap{1.0f, 0.0f};
-    appState.xAxis.map = &timeMap;
-    appState.yAxis.map = &valueMap;
-}
-
 // ---- Control handlers ----
 
 void TakeOverRate(HWND dialog) {
@@ -229,7 +216,6 @@ INT_PTR OnInitDialog(HWND dialog) {
     FillRangeList(dialog);
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
-    StartAxisMaps();
     StartKeyFilter(dialog);
     CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame);
     return TRUE;

@@ -30,7 +30,7 @@ std::uint32_t ChannelsToChooseFrom() {
 // axis gives a row of the plot control; nothing while it shows no axes.
 std::optional<std::int32_t> LevelAtRow(const PlotFrame& shown, int row) {
     if (shown.plan.channelCount == 0) return std::nullopt;
-    const double volts = shown.yAxis.map->Inverse(static_cast<float>(row));
+    const double volts = shown.yAxis.map.Inverse(static_cast<float>(row));
     // Every entry of one acquisition has the same range.
     return LevelCountsFor(volts, shown.plan.voltsPerCount[0]);
 }

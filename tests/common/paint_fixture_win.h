@@ -39,14 +39,10 @@ inline void StopDrawingLibrary() { Gdiplus::GdiplusShutdown(DrawingLibraryToken(
 struct PaintFixture {
     std::unique_ptr<AppState> record = std::make_unique<AppState>();
     AppState& state = *record;
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
     PlotPaint paint;
     PlotLayout layout;
 
     PaintFixture() {
-        state.xAxis.map = &xMap;
-        state.yAxis.map = &yMap;
         UseLayout(PlotLayout{});
         MakeDrawingObjects(paint);
     }

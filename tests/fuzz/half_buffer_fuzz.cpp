@@ -20,14 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
-#include "acquisition/app_state.h"
+#include "acquisition_fixture.h"
 #include "measure/channel_measurements.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
 #include "plot/axis_layout.h"
 #include "plot/plot_layout.h"
 
@@ -68,25 +63,18 @@ Input Decode(const std::uint8_t* data, std::size_t size) {
     return in;
 }
 
-// The current sample source for the transfer, which takes no arguments but
-// the card and the buffer: the input's samples from a starting index on,
-// over and over, into the block of the record being fuzzed.
-const Input* current = nullptr;
-const AppState* delivering = nullptr;
-std::size_t firstSample = 0;
-
-I16 DASK_CALL Transfer(U16, I16* buffer) {
-    const SampleBlock& b = delivering->block;
+// The input's samples from a starting index on, over and over, into one
+// half buffer of the block.
+void FillFromInput(const Input& in, std::size_t firstSample, const SampleBlock& b, std::int16_t* buffer) {
     const std::size_t count = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
     for (std::size_t i = 0; i < count; ++i) {
         std::int16_t v = 0;
-        if (current->sampleCount > 0) {
-            const std::size_t at = (firstSample + i) % current->sampleCount;
-            v = Take<std::int16_t>(current->samples + 2 * at);
+        if (in.sampleCount > 0) {
+            const std::size_t at = (firstSample + i) % in.sampleCount;
+            v = Take<std::int16_t>(in.samples + 2 * at);
         }
         buffer[i] = v;
     }
-    return 0;
 }
 
 [[noreturn]] void Fail(const char* what, double a = 0, double b = 0) {
@@ -196,44 +184,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input in = Decode(data, size);
 
     const PlotLayout layout = PlotLayoutFor(in.dpi);
-    auto state = std::make_unique<AppState>();
-    state->plotRect = DataAreaOf(in.width, in.height, layout);
+    Acquisition run(DataAreaOf(in.width, in.height, layout));
+    AppState& state = *run.state;
     // The plot control is laid out from the dialog's template and is far
     // larger than this; a data area under two pixels has no span to map onto.
-    if (state->plotRect.right - state->plotRect.left < 2 || state->plotRect.bottom - state->plotRect.top < 2) {
+    if (state.plotRect.right - state.plotRect.left < 2 || state.plotRect.bottom - state.plotRect.top < 2) {
         return -1;
     }
-    LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
-    state->xAxis.map = &xMap;
-    state->yAxis.map = &yMap;
-    state->channelMask = in.mask;
-    state->rangeCode = in.rangeCode;
-
     // As a start: no channel selected means no acquisition.
-    if (BuildChannelList(*state) == 0) return 0;
-    state->block.actualRate = in.rate;
-    std::int32_t readCount = 0;
-    if (!PrepareAcquisition(*state, readCount)) Fail("preparation failed", readCount);
-    OpenGate(state->exchange);
+    if ((in.mask & 0xFu) == 0) return 0;
+    if (!run.Start(in.mask, in.rate, in.rangeCode)) Fail("preparation failed", run.readCount);
 
-    current = &in;
-    delivering = state.get();
     PlotFrame frame;
     for (int half = 0; half < 2; ++half) {
         // The second half buffer starts one sample on, so each entry sees
         // its neighbour's samples and the axes may grow or shrink.
-        firstSample = static_cast<std::size_t>(half);
-        bool whole = false;
-        if (!HandleHalfBuffer(*state, Transfer, whole)) Fail("the open gate refused a half buffer");
-        if (half == 0 && !whole) Fail("the first half buffer kept the axes");
-        TakeFrame(state->exchange, frame);
-        CheckFrame(frame, *state);
-        CheckTicks(frame, *state, layout);
-        CheckMeasurements(frame, *state);
+        const std::size_t firstSample = static_cast<std::size_t>(half);
+        const bool published = run.Deliver([&](I16* buffer) {
+            FillFromInput(in, firstSample, state.block, buffer);
+            return I16{0};
+        });
+        if (!published) Fail("the open gate refused a half buffer");
+        if (half == 0 && !run.wholePlot) Fail("the first half buffer kept the axes");
+        TakeFrame(state.exchange, frame);
+        CheckFrame(frame, state);
+        CheckTicks(frame, state, layout);
+        CheckMeasurements(frame, state);
     }
 
-    CloseGate(state->exchange);
-    ReleaseAcquisition(*state);
-    if (state->block.data != nullptr || state->block.channelCount != 0) Fail("stop left the acquisition");
+    run.Stop();
+    if (state.block.data != nullptr || state.block.channelCount != 0) Fail("stop left the acquisition");
     return 0;
 }

@@ -15,14 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 
 namespace {
 
@@ -71,53 +66,19 @@ void FailAllocation(long long after) { failAt = allocations.load() + after; }
 void FailNothing() { failAt = -1; }
 bool FailureWasReached() { return failAt.load() >= 0 && allocations.load() > failAt.load(); }
 
-// A record of its own, with the maps the main dialog would make.
-struct Acquisition {
-    Acquisition() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 603, 260};
-        state->rangeCode = kRangeBipolar10V;
-    }
-    ~Acquisition() { Stop(); }
-
-    bool Start(std::uint32_t mask, double rate) {
-        state->channelMask = mask;
-        state->block.actualRate = rate;
-        if (BuildChannelList(*state) == 0) return false;
-        std::int32_t readCount = 0;
-        // As the program's start: the user is told, then the start is undone.
-        if (!PrepareAcquisition(*state, readCount)) {
-            ReleaseAcquisition(*state);
-            return false;
-        }
-        OpenGate(state->exchange);
-        return true;
-    }
-    // A half buffer of a ramp that differs from entry to entry.
+// The data area of the main dialog's plot control at 96 DPI, and half
+// buffers of a ramp that differs from entry to entry.
+struct RampRun : Acquisition {
+    RampRun() : Acquisition(PixelRect{44, 8, 603, 260}) {}
     bool Deliver() {
-        bool whole = false;
-        delivering = state.get();
-        return HandleHalfBuffer(*state, Ramp, whole);
+        return Acquisition::Deliver([this](I16* buffer) {
+            const SampleBlock& b = state->block;
+            for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
+                buffer[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
+            }
+            return I16{0};
+        });
     }
-    void Stop() {
-        CloseGate(state->exchange);
-        ReleaseAcquisition(*state);
-    }
-
-    static I16 DASK_CALL Ramp(U16, I16* buffer) {
-        const SampleBlock& b = delivering->block;
-        for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
-            buffer[i] = static_cast<std::int16_t>((i * 37) % 20000 - 10000);
-        }
-        return 0;
-    }
-    static I16 DASK_CALL NoTransfer(U16, I16*) { return 0; }
-    static inline const AppState* delivering = nullptr;  // the record Ramp fills
-
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
 };
 
 void ExpectIdle(const AppState& state) {
@@ -152,7 +113,7 @@ TEST(StartStopAllocations, CyclesGiveBackAllTheyTake) {
     { SCOPED_TRACE("GoogleTest keeps its trace stack once it has one"); }
     const long long before = liveBlocks;
     {
-        Acquisition a;
+        RampRun a;
         long long afterFirstRound = -1;
         for (int round = 0; round < 3; ++round) {
             for (const Cycle& c : kCycles) {
@@ -177,15 +138,14 @@ TEST(StartStopAllocations, CyclesGiveBackAllTheyTake) {
 // A transfer that copies nothing leaves the buffer as it was: silence, never
 // what the memory held before.
 TEST(StartAllocations, TheSampleBufferHoldsSilenceUntilTheFirstTransfer) {
-    Acquisition a;
+    RampRun a;
     ASSERT_TRUE(a.Start(15, 100000));
     const SampleBlock& b = a.state->block;
     std::int32_t loud = 0;
     for (std::int32_t i = 0; i < 2 * b.scansPerHalf * b.channelCount; ++i) loud += b.data[i] != 0;
     EXPECT_EQ(0, loud);
 
-    bool whole = false;
-    ASSERT_TRUE(HandleHalfBuffer(*a.state, Acquisition::NoTransfer, whole));
+    ASSERT_TRUE(a.Acquisition::Deliver([](I16*) { return I16{0}; }));
     EXPECT_EQ(0.002f, a.state->yAxis.value.hi);
     for (int i = 0; i < b.channelCount; ++i) {
         EXPECT_EQ(0, b.rawRange[i].lo);
@@ -198,7 +158,7 @@ TEST(StartAllocationFaults, AFailedStartIsIdleHoldsNothingAndTheNextStartRuns) {
         int failures = 0;
         for (long long n = 0;; ++n) {
             SCOPED_TRACE(testing::Message() << "mask " << mask << ", allocation " << n);
-            Acquisition a;
+            RampRun a;
             const long long before = liveBlocks;
             FailAllocation(n);
             const bool started = a.Start(mask, 500000);
@@ -227,7 +187,7 @@ TEST(StartAllocationFaults, AFailedStartIsIdleHoldsNothingAndTheNextStartRuns) {
 // the buffers of the scans that frames share, neither the processing nor a
 // paint allocates, a held picture or not.
 TEST(CopyDataAllocations, HalfBuffersAndPaintsAllocateNothingOnceRunning) {
-    Acquisition a;
+    RampRun a;
     ASSERT_TRUE(a.Start(15, 2000000));
     PlotFrame paint, held;
     for (int half = 0; half < 3; ++half) {
@@ -253,7 +213,7 @@ TEST(HalfBufferAllocationFaults, AFailedAllocationNeitherThrowsNorSpoilsTheNextH
     int failures = 0;
     for (long long n = 0;; ++n) {
         SCOPED_TRACE(testing::Message() << "allocation " << n);
-        Acquisition a;
+        RampRun a;
         ASSERT_TRUE(a.Start(15, 500000));
         FailAllocation(n);
         EXPECT_NO_THROW(a.Deliver());

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "scaling/linear_map.h"
 
 namespace {
 
@@ -14,9 +13,8 @@ namespace {
 constexpr PixelRect kPlot500x300 = {44, 8, 490, 276};
 
 // The value axis as the autoscale leaves it: -b on the bottom row, +b on the top row.
-Axis ValueAxis(LinearMap& map, const PixelRect& plotRect, float b) {
+Axis ValueAxis(const PixelRect& plotRect, float b) {
     Axis axis = {};
-    axis.map = &map;
     axis.value.Set(-b, b);
     axis.pixel.Set(static_cast<float>(plotRect.bottom - 1), static_cast<float>(plotRect.top));
     axis.UpdateMap();
@@ -34,16 +32,14 @@ std::wstring TextOf(const AxisLabel& label) {
 }
 
 std::vector<std::wstring> ValueLabels(float b) {
-    LinearMap map(1.0f, 0.0f);
-    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(map, kPlot500x300, b), kPlot500x300, PlotLayout{});
+    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kPlot500x300, b), kPlot500x300, PlotLayout{});
     std::vector<std::wstring> texts;
     for (int i = 0; i < ticks.count; ++i) texts.push_back(TextOf(ticks.labels[i]));
     return texts;
 }
 
 TEST(ValueAxisTicks, LongTicksOnTheRowsTheirValuesMapTo) {
-    LinearMap map(1.0f, 0.0f);
-    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(map, kPlot500x300, 10.0f), kPlot500x300, PlotLayout{});
+    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kPlot500x300, 10.0f), kPlot500x300, PlotLayout{});
 
     // -10, -5, 0, 5, 10 map to 275, 208.25, 141.5 (ties to even: 142), 74.75, 8.
     const std::int32_t longRows[] = {275, 208, 142, 75, 8};
@@ -76,8 +72,7 @@ TEST(ValueAxisTicks, OutermostTicksOnTheDataAreasEdgeRowsAndZeroInTheMiddle) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
-        LinearMap map(1.0f, 0.0f);
-        const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(map, row.plotRect, row.b), row.plotRect, PlotLayout{});
+        const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(row.plotRect, row.b), row.plotRect, PlotLayout{});
         EXPECT_EQ(row.plotRect.bottom - 1, ticks.longRows[0]);
         EXPECT_EQ(row.zeroRow, ticks.longRows[2]);
         EXPECT_EQ(row.plotRect.top, ticks.longRows[4]);
@@ -123,8 +118,7 @@ TEST(ValueAxisTicks, NoneWhileTheValueRangeIsEmpty) {
 
 TEST(ValueAxisTicks, OffsetsFollowTheLayout) {
     const PixelRect plotRect = DataAreaOf(963, 405, PlotLayoutFor(144));
-    LinearMap map(1.0f, 0.0f);
-    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(map, plotRect, 10.0f), plotRect, PlotLayoutFor(144));
+    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(plotRect, 10.0f), plotRect, PlotLayoutFor(144));
     EXPECT_EQ(66 - 18, ticks.longFrom);
     EXPECT_EQ(66 - 4, ticks.longTo);
     EXPECT_EQ(66 - 14, ticks.shortFrom);

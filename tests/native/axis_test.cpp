@@ -17,9 +17,7 @@ void MarkUnfitted(LinearMap& map) { map = LinearMap{kUnfitted, kUnfitted}; }
 bool Refitted(const LinearMap& map) { return map.factor != kUnfitted || map.offset != kUnfitted; }
 
 TEST(AxisTest, TimeAxisFollowsDataAreaAndColumns) {
-    LinearMap map{1.0f, 0.0f};
     Axis x{};
-    x.map = &map;
 
     EXPECT_TRUE(x.Update(kPlotRect, 1792)) << "all bounds start at 0";
     EXPECT_EQ(44.0f, x.pixel.lo);
@@ -29,19 +27,17 @@ TEST(AxisTest, TimeAxisFollowsDataAreaAndColumns) {
     EXPECT_EQ(44.0, x.Map(0));
     EXPECT_EQ(399.0, x.Map(1791));
 
-    MarkUnfitted(map);
+    MarkUnfitted(x.map);
     EXPECT_FALSE(x.Update(kPlotRect, 1792));
-    EXPECT_FALSE(Refitted(map)) << "no refit without a change";
+    EXPECT_FALSE(Refitted(x.map)) << "no refit without a change";
 
     EXPECT_TRUE(x.Update(kPlotRect, 1024));
-    EXPECT_TRUE(Refitted(map));
+    EXPECT_TRUE(Refitted(x.map));
     EXPECT_EQ(399.0, x.Map(1023));
 }
 
 TEST(AxisTest, ValueAxisMapsItsRangeOntoTheDataAreaRows) {
-    LinearMap map{1.0f, 0.0f};
     Axis y{};
-    y.map = &map;
     const float vpc[] = {VoltsPerCountFor(kRangeBipolar2V)};
     const RawRange twoVolts[] = {{-32768, 0}};
     const RawRange pointFourVolts[] = {{0, 6554}};
@@ -51,18 +47,18 @@ TEST(AxisTest, ValueAxisMapsItsRangeOntoTheDataAreaRows) {
     EXPECT_EQ(8.0f, y.pixel.hi);
     EXPECT_EQ(-2.0f, y.value.lo);
     EXPECT_EQ(2.0f, y.value.hi);
-    EXPECT_EQ(-72.75f, map.factor);
-    EXPECT_EQ(153.5f, map.offset);
+    EXPECT_EQ(-72.75f, y.map.factor);
+    EXPECT_EQ(153.5f, y.map.offset);
     EXPECT_EQ(8.0, y.Map(2));
     EXPECT_EQ(153.5, y.Map(0));
     EXPECT_EQ(299.0, y.Map(-2));
 
-    MarkUnfitted(map);
+    MarkUnfitted(y.map);
     EXPECT_FALSE(y.Autoscale(kPlotRect, 1, twoVolts, vpc));
-    EXPECT_FALSE(Refitted(map)) << "no refit without a change";
+    EXPECT_FALSE(Refitted(y.map)) << "no refit without a change";
     EXPECT_TRUE(y.Autoscale(kPlotRect, 1, pointFourVolts, vpc));
     EXPECT_EQ(0.5f, y.value.hi);
-    EXPECT_TRUE(Refitted(map));
+    EXPECT_TRUE(Refitted(y.map));
 }
 
 TEST(AxisTest, AutoscaleTable) {
@@ -90,9 +86,7 @@ TEST(AxisTest, AutoscaleTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
-        LinearMap map(1.0f, 0.0f);
         Axis y{};
-        y.map = &map;
         y.Autoscale(kPlotRect, c.channelCount, c.raw, c.vpc);
         EXPECT_EQ(-c.bound, y.value.lo);
         EXPECT_EQ(c.bound, y.value.hi);
@@ -104,9 +98,7 @@ TEST(AxisTest, AutoscaleHasNoMemory) {
     const float vpc[] = {VoltsPerCountFor(kRangeBipolar10V)};
     const RawRange low[] = {{0, 2949}};   // 0.89996 V
     const RawRange high[] = {{0, 3604}};  // 1.09985 V
-    LinearMap map(1.0f, 0.0f);
     Axis y{};
-    y.map = &map;
     y.Autoscale(kPlotRect, 1, low, vpc);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(y.Autoscale(kPlotRect, 1, high, vpc));

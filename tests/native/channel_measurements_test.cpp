@@ -5,22 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "measure/channel_measurements.h"
-#include "acquisition/app_state.h"
-#include "device/device_library.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "readout/readout_text.h"
+#include "test_signals.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::int16_t Quantise(double counts) {
     const double clipped = std::fmin(32767.0, std::fmax(-32768.0, std::nearbyint(counts)));
@@ -131,7 +124,10 @@ TEST(MeasureChannelsTest, KnownSignalsToOneCount) {
         EXPECT_EQ(c.scans, got.samples);
         EXPECT_NEAR(c.minimumVolts, Volts(c.rangeCode, got.minimum), c.extremesSlack);
         EXPECT_NEAR(c.maximumVolts, Volts(c.rangeCode, got.maximum), c.extremesSlack);
-        EXPECT_EQ(got.maximum - got.minimum, got.PeakToPeak());
+        // Each end within its slack, so the span within both; to a count
+        // where the signal's ends are quantised exactly.
+        EXPECT_NEAR(c.maximumVolts - c.minimumVolts, Volts(c.rangeCode, got.PeakToPeak()),
+                    2 * c.extremesSlack + 1e-9);
 
         double mean = 0, rms = 0;
         ExactMeanAndRms(data, c, mean, rms);
@@ -268,33 +264,24 @@ TEST(MeasureHalfBufferTest, PublishedWithTheFrame) {
     };
     for (const Row& row : {Row{2e4, kRangeBipolar10V}, Row{2e6, kRangeBipolar2V}}) {
         SCOPED_TRACE(row.rate);
-        auto state = std::make_unique<AppState>();
-        LinearMap xMap{1.0f, 0.0f};
-        LinearMap yMap{1.0f, 0.0f};
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 490, 276};
-        state->channelMask = 0b1010;
-        state->rangeCode = row.rangeCode;
-        state->block.actualRate = row.rate;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(*state, readCount));
-        SampleBlock& b = state->block;
+        Acquisition run;
+        ASSERT_TRUE(run.Prepare(0b1010, row.rate, row.rangeCode));
+        SampleBlock& b = run.state->block;
         // Entry 0 (CH1) a square of 4 scans' period, entry 1 (CH3) a ramp.
         for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
             b.data[2 * s] = s % 4 < 2 ? 1000 : -3000;
             b.data[2 * s + 1] = static_cast<std::int16_t>(s % 1000);
         }
-        ProcessHalfBuffer(*state);
-        PublishFrame(*state);
+        ProcessHalfBuffer(*run.state);
+        PublishFrame(*run.state);
         PlotFrame frame;
-        TakeFrame(state->exchange, frame);
+        TakeFrame(run.state->exchange, frame);
 
         const ChannelMeasurements& square = frame.measurements[0];
         EXPECT_EQ(b.scansPerHalf, square.samples);
         EXPECT_EQ(-3000, square.minimum);
         EXPECT_EQ(1000, square.maximum);
+        EXPECT_EQ(4000, square.PeakToPeak());
         EXPECT_EQ(-1000.0, square.Mean());
         EXPECT_EQ(4.0, square.PeriodScans());
         EXPECT_EQ(999, frame.measurements[1].maximum);
@@ -312,8 +299,8 @@ TEST(MeasureHalfBufferTest, PublishedWithTheFrame) {
         }
         EXPECT_EQ(static_cast<std::size_t>(b.columns), frame.traces[1].columnVolts.size());
 
-        ReleaseAcquisition(*state);
-        TakeFrame(state->exchange, frame);
+        ReleaseAcquisition(*run.state);
+        TakeFrame(run.state->exchange, frame);
         EXPECT_EQ(0, frame.measurements[0].samples);
         EXPECT_TRUE(frame.traces[0].columnVolts.empty());
     }

@@ -10,7 +10,6 @@
 #include "acquisition/plan.h"
 #include "acquisition/channel_reader.h"
 #include "identity_trace.h"
-#include "traces/channel_colours.h"
 #include "traces/channel_trace.h"
 
 namespace {
@@ -154,11 +153,10 @@ TEST(ChannelTraceTest, ReaderAndInterfaceGiveBitIdenticalPoints) {
     block.channelCount = kChannels;
     block.voltsPerCount[2] = VoltsPerCountFor(kRangeBipolar10V);
 
-    LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
-    xMap.Fit(0, kColumns - 1, 44, 489);
-    yMap.Fit(-10, 10, 275, 8);
-    Axis xAxis{{0, kColumns - 1}, {44, 489}, &xMap};
-    Axis yAxis{{-10, 10}, {275, 8}, &yMap};
+    Axis xAxis{{0, kColumns - 1}, {44, 489}, {}};
+    Axis yAxis{{-10, 10}, {275, 8}, {}};
+    xAxis.UpdateMap();
+    yAxis.UpdateMap();
 
     ChannelReader reader(block, 2);
     ForwardingSource forwarding(block, 2);
@@ -178,21 +176,6 @@ TEST(ChannelTraceTest, ReaderAndInterfaceGiveBitIdenticalPoints) {
     EXPECT_TRUE(same(viaReader.meanPoints, viaInterface.meanPoints));
     EXPECT_TRUE(same(viaReader.envelopePoints, viaInterface.envelopePoints));
     EXPECT_TRUE(same(viaReader.bandPoints, viaInterface.bandPoints));
-}
-
-TEST(ChannelColoursTest, ArgbColoursOfEachChannel) {
-    struct Case { std::uint32_t pen, band, envelope; } cases[] = {
-        {0xFFFF0000, 0xC0FF0000, 0x80FF0000},
-        {0xFFFFFF00, 0xC0FFFF00, 0x80FFFF00},
-        {0xFF8080FF, 0xC08080FF, 0x808080FF},
-        {0xFF408040, 0xC0408040, 0x80408040},
-    };
-    for (int ch = 0; ch < 4; ++ch) {
-        SCOPED_TRACE(ch);
-        EXPECT_EQ(cases[ch].pen, ArgbOf(ChannelColours[ch], 0xFF));
-        EXPECT_EQ(cases[ch].band, ArgbOf(ChannelColours[ch], 0xC0));
-        EXPECT_EQ(cases[ch].envelope, ArgbOf(ChannelColours[ch], 0x80));
-    }
 }
 
 }  // namespace

@@ -8,16 +8,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "acquisition/app_state.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "traces/channel_trace.h"
 #include "columns/column_counts.h"
+#include "test_signals.h"
 
 namespace {
 
@@ -32,21 +29,9 @@ const char* NameOf(Pattern p) {
     return "";
 }
 
-// A small generator of its own: the sweep below draws tens of millions of
-// counts, under the sanitizers too.
-struct Random {
-    std::uint32_t state;
-    std::int16_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<std::int16_t>(state >> 16);
-    }
-};
-
-std::int16_t CountAt(Pattern p, std::int32_t i, Random& random) {
+std::int16_t CountAt(Pattern p, std::int32_t i, Xorshift32& random) {
     switch (p) {
-        case Pattern::Random: return random.Next();
+        case Pattern::Random: return random.Count();
         case Pattern::AllLowest: return -32768;
         case Pattern::AllHighest: return 32767;
         case Pattern::AlternatingExtremes: return i % 2 ? std::int16_t{32767} : std::int16_t{-32768};
@@ -88,16 +73,8 @@ Column Described(const SampleBlock& block, int channel, std::int32_t s, const Ax
 
 bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-struct Record {
-    Record() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 603, 260};
-    }
-    ~Record() { ReleaseAcquisition(*state); }
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
+struct Record : Acquisition {
+    Record() : Acquisition(PixelRect{44, 8, 603, 260}) {}
 };
 
 // Every plan from 256 to 65,536 scans, on both ranges, with each pattern;
@@ -106,19 +83,14 @@ struct Record {
 // buffer computes them: through the readers that the start makes.
 TEST(IntegerColumns, EveryPlanBothRangesBitForBitAsDescribed) {
     const std::uint32_t masks[] = {0b1111, 0b0111, 0b1010, 0b0100};
-    Random random{20240612};
+    Xorshift32 random{20240612};
     std::int64_t columnsChecked = 0;
     int mismatches = 0;
     for (std::int32_t scans = 256; scans <= 65536; scans += 256) {
         for (const std::uint16_t rangeCode : {kRangeBipolar10V, kRangeBipolar2V}) {
             Record r;
             AppState& st = *r.state;
-            st.channelMask = masks[(scans / 256) % 4];
-            st.rangeCode = rangeCode;
-            st.block.actualRate = scans * 10.0;
-            BuildChannelList(st);
-            std::int32_t readCount = 0;
-            ASSERT_TRUE(PrepareAcquisition(st, readCount));
+            ASSERT_TRUE(r.Prepare(masks[(scans / 256) % 4], scans * 10.0, rangeCode));
             SampleBlock& b = st.block;
             ASSERT_EQ(scans, b.scansPerHalf);
             ASSERT_TRUE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
@@ -167,14 +139,9 @@ TEST(IntegerColumns, OtherScalesTakeTheIntegersOnlyWhereExact) {
         SCOPED_TRACE(voltsPerCount);
         Record r;
         AppState& st = *r.state;
-        st.channelMask = 0b1111;
-        st.rangeCode = kRangeBipolar10V;
-        st.block.actualRate = 2e6;
-        BuildChannelList(st);
-        std::int32_t readCount = 0;
-        ASSERT_TRUE(PrepareAcquisition(st, readCount));
+        ASSERT_TRUE(r.Prepare(0b1111, 2e6));
         SampleBlock& b = st.block;
-        Random random{99};
+        Xorshift32 random{99};
         for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
             b.data[i] = CountAt(Pattern::Random, i, random);
         }

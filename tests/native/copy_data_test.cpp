@@ -5,15 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "readout/data_text.h"
 #include "split_text.h"
 
@@ -109,37 +104,18 @@ TEST(CopyDataText, NoScansNoText) {
 
 // Two channels at 20,000 Sa/s, each half buffer a ramp that begins where
 // the last one ended, so that every half buffer's scans differ.
-struct TwoChannelRun {
-    TwoChannelRun() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 490, 276};
-        state->channelMask = 0b0101;
-        state->rangeCode = kRangeBipolar10V;
-        state->block.actualRate = 20000;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        EXPECT_TRUE(PrepareAcquisition(*state, readCount));
-        OpenGate(state->exchange);
-    }
-    ~TwoChannelRun() { Stop(); }
-    void Stop() {
-        CloseGate(state->exchange);
-        ReleaseAcquisition(*state);
-    }
+struct TwoChannelRun : Acquisition {
+    TwoChannelRun() { EXPECT_TRUE(Start(0b0101, 20000)); }
     void Deliver() {
-        delivering = state.get();
-        bool whole = false;
-        ASSERT_TRUE(HandleHalfBuffer(*state, Ramp, whole));
-    }
-    static I16 DASK_CALL Ramp(U16, I16* buffer) {
-        const SampleBlock& b = delivering->block;
-        delivered.clear();
-        for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
-            buffer[i] = static_cast<std::int16_t>(next++ % 60000 - 30000);
-            delivered.push_back(buffer[i]);
-        }
-        return 0;
+        ASSERT_TRUE(Acquisition::Deliver([this](I16* buffer) {
+            const SampleBlock& b = state->block;
+            delivered.clear();
+            for (std::int32_t i = 0; i < b.scansPerHalf * b.channelCount; ++i) {
+                buffer[i] = static_cast<std::int16_t>(next++ % 60000 - 30000);
+                delivered.push_back(buffer[i]);
+            }
+            return I16{0};
+        }));
     }
     // The buffers the store has, free or shared.
     int Buffers() {
@@ -149,17 +125,14 @@ struct TwoChannelRun {
         return count;
     }
 
-    static inline const AppState* delivering = nullptr;
-    static inline std::int64_t next = 0;
-    static inline std::vector<std::int16_t> delivered;  // the last half buffer's samples
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
+    std::int64_t next = 0;
+    std::vector<std::int16_t> delivered;  // the last half buffer's samples
 };
 
 // Untriggered, a picture shows the half buffer as it came.
-bool AsDelivered(const ShownScans& scans, const SampleBlock& block) {
-    const std::vector<std::int16_t>& delivered = TwoChannelRun::delivered;
+bool AsDelivered(const ShownScans& scans, const TwoChannelRun& run) {
+    const SampleBlock& block = run.state->block;
+    const std::vector<std::int16_t>& delivered = run.delivered;
     return scans.scanCount == block.scansPerHalf && scans.channelCount == block.channelCount &&
            std::equal(delivered.begin(), delivered.end(), scans.samples);
 }
@@ -177,12 +150,12 @@ TEST(CopyDataHandOver, FramesShareTheirHalfBuffersScansAndAHeldOneKeepsItsOwn) {
     TakeFrame(run.state->exchange, held);
     const std::vector<std::int16_t> heldScans(held.scans.samples,
                                               held.scans.samples + held.scans.scanCount * held.scans.channelCount);
-    EXPECT_TRUE(AsDelivered(held.scans, run.state->block));
+    EXPECT_TRUE(AsDelivered(held.scans, run));
 
     for (int half = 0; half < 20; ++half) {
         run.Deliver();
         TakeFrame(run.state->exchange, paint);
-        ASSERT_TRUE(AsDelivered(paint.scans, run.state->block)) << half;
+        ASSERT_TRUE(AsDelivered(paint.scans, run)) << half;
         EXPECT_NE(paint.scans.samples, held.scans.samples);
     }
     EXPECT_TRUE(std::equal(heldScans.begin(), heldScans.end(), held.scans.samples));

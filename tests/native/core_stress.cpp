@@ -11,16 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 
 namespace {
 
@@ -44,19 +39,16 @@ constexpr double kRates[] = {1000, 20000, 20480, 100000, 500000, 2000000};
 const float kVoltsPerCount = VoltsPerCountFor(kRangeBipolar10V);
 
 std::atomic<std::uint64_t> transfers{0};
-// The record whose block the transfer fills; set before the device thread runs.
-const AppState* delivering = nullptr;
 
-I16 DASK_CALL FillWithTheNextLevel(U16, I16* buffer) {
-    const std::uint64_t n = transfers.fetch_add(1, std::memory_order_relaxed);
-    const std::int16_t counts = kLevels[n % std::size(kLevels)].counts;
-    const SampleBlock& b = delivering->block;
-    for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
-        for (int j = 0; j < b.channelCount; ++j) {
-            buffer[s * b.channelCount + j] = static_cast<std::int16_t>(j % 2 ? -counts : counts);
-        }
-    }
-    return 0;
+// The device thread's next half buffer, with the next level.
+bool DeliverTheNextLevel(Acquisition& run) {
+    return run.Deliver([&run](I16* buffer) {
+        const std::uint64_t n = transfers.fetch_add(1, std::memory_order_relaxed);
+        const std::int16_t counts = kLevels[n % std::size(kLevels)].counts;
+        FillScans(run.state->block, buffer,
+                  [counts](std::int32_t, int j) { return static_cast<std::int16_t>(j % 2 ? -counts : counts); });
+        return I16{0};
+    });
 }
 
 // Levels between those of kLevels, so that the steps from one half buffer to
@@ -173,14 +165,9 @@ std::uint64_t Checksum(const ShownScans& scans) {
 }
 
 TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
-    auto state = std::make_unique<AppState>();
-    LinearMap xMap(1.0f, 0.0f), yMap(1.0f, 0.0f);
-    state->xAxis.map = &xMap;
-    state->yAxis.map = &yMap;
-    const PixelRect plotRect{44, 8, 490, 276};
-    state->plotRect = plotRect;
-    state->rangeCode = kRangeBipolar10V;
-    delivering = state.get();
+    const PixelRect plotRect = kDataArea500x300;
+    Acquisition run(plotRect);
+    AppState* state = run.state.get();
 
     std::atomic<bool> done{false};
     Findings findings;
@@ -199,13 +186,12 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     };
 
     std::thread device([&] {
-        bool whole = false;
         while (!done.load()) {
             if (gateWanted.load()) {
                 std::this_thread::yield();
                 continue;
             }
-            if (HandleHalfBuffer(*state, FillWithTheNextLevel, whole)) ++processed;
+            if (DeliverTheNextLevel(run)) ++processed;
         }
     });
 
@@ -246,11 +232,9 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
             if (transfers.load() != seen) findings.Report("a half buffer passed the closed gate");
 
             ReleaseAcquisition(*state);
-            state->channelMask = 1 + cycle % 15;
-            state->block.actualRate = kRates[cycle % std::size(kRates)];
-            BuildChannelList(*state);
-            std::int32_t readCount = 0;
-            if (!PrepareAcquisition(*state, readCount)) findings.Report("preparation failed");
+            if (!run.Prepare(1 + cycle % 15, kRates[cycle % std::size(kRates)])) {
+                findings.Report("preparation failed");
+            }
             withTheGate(OpenGate);
             ++restarts;
             std::this_thread::sleep_for(std::chrono::milliseconds(1 + cycle % 7));
@@ -270,8 +254,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     painter.join();
     control.join();
     settings.join();
-    CloseGate(state->exchange);
-    ReleaseAcquisition(*state);
+    run.Stop();
 
     EXPECT_EQ(0, findings.problems.load()) << findings.first;
     EXPECT_GE(processed, kEnough);

@@ -4,53 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "traces/sample_source.h"
 
 namespace {
 
-// A record of its own per test, with the maps the main dialog would make and
-// the data area of a 500 x 300 plot control.
-struct Acquisition {
-    Acquisition() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 490, 276};
-    }
-    ~Acquisition() { ReleaseAcquisition(*state); }
-
-    void Prepare(std::uint32_t mask, double rate, std::uint16_t rangeCode = kRangeBipolar10V) {
-        state->channelMask = mask;
-        state->rangeCode = rangeCode;
-        state->block.actualRate = rate;
-        BuildChannelList(*state);
-        ASSERT_TRUE(PrepareAcquisition(*state, readCount));
-    }
-    // Every sample of list entry j in the half buffer: level(scan, j).
-    template <typename Level>
-    void Fill(Level level) {
-        SampleBlock& b = state->block;
-        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
-            for (int j = 0; j < b.channelCount; ++j) b.data[s * b.channelCount + j] = level(s, j);
-        }
-    }
-
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
-    std::int32_t readCount = 0;
-};
-
 TEST(HalfBufferTest, RawRangesStartFromZeroAndFollowTheInterleaving) {
     Acquisition a;
-    a.Prepare(0b0111, 20000);
+    ASSERT_TRUE(a.Prepare(0b0111, 20000));
     // Entry 0 within 100..200, entry 1 within -300..-50, entry 2 silent.
     a.Fill([](std::int32_t s, int j) -> std::int16_t {
         if (j == 0) return static_cast<std::int16_t>(100 + s % 101);
@@ -70,7 +33,7 @@ TEST(HalfBufferTest, RawRangesStartFromZeroAndFollowTheInterleaving) {
 
 TEST(HalfBufferTest, RawRangesReadOnlyTheFirstHalf) {
     Acquisition a;
-    a.Prepare(0b0011, 20000);
+    ASSERT_TRUE(a.Prepare(0b0011, 20000));
     const std::int32_t half = a.readCount / 2;
     std::fill(a.state->block.data, a.state->block.data + a.readCount, std::int16_t{7});
     a.state->block.data[half] = 30000;  // first sample of the second half
@@ -82,7 +45,7 @@ TEST(HalfBufferTest, RawRangesReadOnlyTheFirstHalf) {
 
 TEST(HalfBufferTest, AxesChangeOnTheFirstHalfBufferAndWhenTheScaleDoes) {
     Acquisition a;
-    a.Prepare(0b0001, 20000);
+    ASSERT_TRUE(a.Prepare(0b0001, 20000));
     AppState& st = *a.state;
     a.Fill([](std::int32_t, int) -> std::int16_t { return 2949; });  // 0.9 V
     EXPECT_TRUE(ProcessHalfBuffer(st)) << "the first one repaints everything";
@@ -103,7 +66,7 @@ TEST(HalfBufferTest, AxesChangeOnTheFirstHalfBufferAndWhenTheScaleDoes) {
 
 TEST(HalfBufferTest, TracesAreMappedWithTheAxesOfTheirOwnHalfBuffer) {
     Acquisition a;
-    a.Prepare(0b1010, 100000);  // CH1 and CH3, decimation 9
+    ASSERT_TRUE(a.Prepare(0b1010, 100000));  // CH1 and CH3, decimation 9
     AppState& st = *a.state;
     a.Fill([](std::int32_t, int j) -> std::int16_t { return j == 0 ? 16384 : -8192; });  // 5 V, -2.5 V
     ProcessHalfBuffer(st);
@@ -122,7 +85,7 @@ TEST(HalfBufferTest, TracesAreMappedWithTheAxesOfTheirOwnHalfBuffer) {
 
 TEST(PreparationTest, PrepareGivesEveryEntryItsReaderScaleAndAxes) {
     Acquisition a;
-    a.Prepare(0b1010, 20000, kRangeBipolar2V);
+    ASSERT_TRUE(a.Prepare(0b1010, 20000, kRangeBipolar2V));
     AppState& st = *a.state;
     EXPECT_EQ(1792 * 2 * 2, a.readCount);
     ASSERT_NE(nullptr, st.block.data);
@@ -142,7 +105,7 @@ TEST(PreparationTest, PrepareGivesEveryEntryItsReaderScaleAndAxes) {
 
 TEST(PreparationTest, ReleaseLeavesTheRecordIdleAndIsRepeatable) {
     Acquisition a;
-    a.Prepare(0b1111, 2000000);
+    ASSERT_TRUE(a.Prepare(0b1111, 2000000));
     AppState& st = *a.state;
     a.Fill([](std::int32_t s, int) -> std::int16_t { return static_cast<std::int16_t>(s); });
     ProcessHalfBuffer(st);
@@ -164,7 +127,7 @@ TEST(PreparationTest, ReleaseLeavesTheRecordIdleAndIsRepeatable) {
     for (const ChannelTrace& t : frame.traces) EXPECT_TRUE(t.meanPoints.empty()) << "no stale points";
 
     // A new start rebuilds the list from empty.
-    a.Prepare(0b0100, 20000);
+    ASSERT_TRUE(a.Prepare(0b0100, 20000));
     EXPECT_EQ(1, st.block.channelCount);
     EXPECT_EQ(2, st.block.channels[0]);
 }
@@ -173,14 +136,14 @@ TEST(PreparationTest, ReleaseLeavesTheRecordIdleAndIsRepeatable) {
 // before its first half buffer shows no value axis, not the last run's.
 TEST(PreparationTest, ANewRunsValueAxisHasNoRangeUntilItsFirstHalfBuffer) {
     Acquisition a;
-    a.Prepare(0b0001, 20000);
+    ASSERT_TRUE(a.Prepare(0b0001, 20000));
     AppState& st = *a.state;
     const auto nearOneVolt = [](std::int32_t, int) -> std::int16_t { return 2949; };  // 0.9 V
     a.Fill(nearOneVolt);
     ProcessHalfBuffer(st);
     ReleaseAcquisition(st);
 
-    a.Prepare(0b0001, 20000);
+    ASSERT_TRUE(a.Prepare(0b0001, 20000));
     PlotFrame frame;
     TakeFrame(st.exchange, frame);
     EXPECT_FALSE(frame.yAxis.value.hi > frame.yAxis.value.lo);
@@ -189,103 +152,112 @@ TEST(PreparationTest, ANewRunsValueAxisHasNoRangeUntilItsFirstHalfBuffer) {
     EXPECT_EQ(1.0f, st.yAxis.value.hi);
 }
 
-int transfers = 0;
-I16 DASK_CALL CountTransfer(U16, I16*) {
-    ++transfers;
-    return 0;
-}
+// Transfers that leave the samples as the test put them, counted; and one
+// that fails.
+struct Transfers {
+    int count = 0;
+    bool Deliver(Acquisition& a) {
+        return a.Deliver([this](I16*) {
+            ++count;
+            return I16{0};
+        });
+    }
+};
+I16 FailingTransfer(I16*) { return -901; }
 
 TEST(FrameExchangeTest, OnlyAnOpenGateLetsAHalfBufferThrough) {
     Acquisition a;
-    a.Prepare(0b0001, 20000);
+    ASSERT_TRUE(a.Prepare(0b0001, 20000));
     AppState& st = *a.state;
     a.Fill([](std::int32_t, int) -> std::int16_t { return 100; });
-    transfers = 0;
-    bool whole = false;
+    Transfers transfers;
 
-    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "closed until Start opens it";
-    EXPECT_EQ(0, transfers);
+    EXPECT_FALSE(transfers.Deliver(a)) << "closed until Start opens it";
+    EXPECT_EQ(0, transfers.count);
     EXPECT_TRUE(st.traces[0].meanPoints.empty());
 
     OpenGate(st.exchange);
-    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
-    EXPECT_TRUE(whole);
+    EXPECT_TRUE(transfers.Deliver(a));
+    EXPECT_TRUE(a.wholePlot);
     // The picture took the buffer along: the next half buffer's samples go
     // into the one that the block goes on in.
     a.Fill([](std::int32_t, int) -> std::int16_t { return 100; });
-    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole));
-    EXPECT_FALSE(whole);
-    EXPECT_EQ(2, transfers);
+    EXPECT_TRUE(transfers.Deliver(a));
+    EXPECT_FALSE(a.wholePlot);
+    EXPECT_EQ(2, transfers.count);
 
     CloseGate(st.exchange);
     const std::vector<PointF> before = st.traces[0].meanPoints;
     a.Fill([](std::int32_t, int) -> std::int16_t { return -20000; });
-    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "a notification after Stop does nothing";
-    EXPECT_EQ(2, transfers);
+    EXPECT_FALSE(transfers.Deliver(a)) << "a notification after Stop does nothing";
+    EXPECT_EQ(2, transfers.count);
     EXPECT_EQ(0.05f, st.yAxis.value.hi);
     EXPECT_EQ(before.size(), st.traces[0].meanPoints.size());
     EXPECT_EQ(before[0].Y, st.traces[0].meanPoints[0].Y);
 }
 
-I16 DASK_CALL FailingTransfer(U16, I16*) { return -901; }
-
 // What a failed transfer left in the buffer is never processed: the gate
 // closes on the rest of the run and keeps the code for the status poll.
 TEST(FrameExchangeTest, AFailedTransferIsNotProcessedAndClosesTheGateWithItsCode) {
     Acquisition a;
-    a.Prepare(0b0001, 20000);
+    ASSERT_TRUE(a.Start(0b0001, 20000));
     AppState& st = *a.state;
-    OpenGate(st.exchange);
-    bool whole = false;
-    EXPECT_FALSE(HandleHalfBuffer(st, FailingTransfer, whole));
+    EXPECT_FALSE(a.Deliver(FailingTransfer));
     EXPECT_TRUE(st.traces[0].meanPoints.empty());
     PlotFrame frame;
     TakeFrame(st.exchange, frame);
     EXPECT_TRUE(frame.traces[0].meanPoints.empty()) << "nothing of it published";
 
-    transfers = 0;
-    EXPECT_FALSE(HandleHalfBuffer(st, CountTransfer, whole)) << "the gate stays closed";
-    EXPECT_EQ(0, transfers);
+    Transfers transfers;
+    EXPECT_FALSE(transfers.Deliver(a)) << "the gate stays closed";
+    EXPECT_EQ(0, transfers.count);
     EXPECT_EQ(-901, TakeFailedTransfer(st.exchange));
     EXPECT_EQ(0, TakeFailedTransfer(st.exchange)) << "taken once";
 
     OpenGate(st.exchange);
-    EXPECT_TRUE(HandleHalfBuffer(st, CountTransfer, whole)) << "the next run's gate opens as ever";
+    EXPECT_TRUE(transfers.Deliver(a)) << "the next run's gate opens as ever";
 }
 
+// A paint's copy of the frame maps as its half buffer was mapped, whatever
+// the processing's axes do after it.
 TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     Acquisition a;
-    a.Prepare(0b0011, 2000000);
+    ASSERT_TRUE(a.Start(0b0011, 2000000));
     AppState& st = *a.state;
-    OpenGate(st.exchange);
-    bool whole = false;
+    Transfers transfers;
+    const float volts = -3277 * st.block.voltsPerCount[1];
     a.Fill([](std::int32_t, int j) -> std::int16_t { return static_cast<std::int16_t>(j ? -3277 : 1000); });
-    HandleHalfBuffer(st, CountTransfer, whole);
+    transfers.Deliver(a);
 
     PlotFrame frame;
     TakeFrame(st.exchange, frame);
-    EXPECT_EQ(&frame.xMap, frame.xAxis.map) << "the frame's axes use its own maps";
-    EXPECT_EQ(&frame.yMap, frame.yAxis.map);
     EXPECT_EQ(2.0f, frame.yAxis.value.hi);
-    EXPECT_EQ(a.yMap.factor, frame.yMap.factor);
-    EXPECT_EQ(a.yMap.offset, frame.yMap.offset);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(st.traces[i].meanPoints.size(), frame.traces[i].meanPoints.size());
         EXPECT_EQ(st.traces[i].bandPoints.size(), frame.traces[i].bandPoints.size());
         EXPECT_EQ(1024, frame.traces[i].columns);
     }
-    EXPECT_EQ(static_cast<float>(frame.yAxis.Map(-3277 * st.block.voltsPerCount[1])),
-              frame.traces[1].meanPoints[17].Y);
+    const float row = frame.traces[1].meanPoints[17].Y;
+    EXPECT_EQ(static_cast<float>(frame.yAxis.Map(volts)), row);
+    EXPECT_EQ(static_cast<float>(frame.xAxis.Map(1023)), frame.traces[1].meanPoints[1023].X);
 
-    // The processing goes on; the paint's copy is its own and stays whole.
+    // The processing goes on to a scale of +-10 V and a plot control of
+    // another size; the paint's copy is its own and still maps its points.
     const PointF* published = frame.traces[0].meanPoints.data();
+    st.plotRect = PixelRect{60, 20, 300, 200};
     a.Fill([](std::int32_t, int) -> std::int16_t { return 20000; });
-    HandleHalfBuffer(st, CountTransfer, whole);
+    transfers.Deliver(a);
+    ASSERT_EQ(10.0f, st.yAxis.value.hi);
     EXPECT_EQ(2.0f, frame.yAxis.value.hi);
+    EXPECT_EQ(row, static_cast<float>(frame.yAxis.Map(volts)));
+    EXPECT_EQ(static_cast<float>(frame.xAxis.Map(1023)), frame.traces[1].meanPoints[1023].X);
+    EXPECT_NE(row, static_cast<float>(st.yAxis.Map(volts))) << "the processing's axes moved";
+
     TakeFrame(st.exchange, frame);
     EXPECT_EQ(10.0f, frame.yAxis.value.hi);
     EXPECT_EQ(published, frame.traces[0].meanPoints.data()) << "the copy reuses its arrays";
-    CloseGate(st.exchange);
+    EXPECT_EQ(static_cast<float>(frame.yAxis.Map(20000 * st.block.voltsPerCount[0])),
+              frame.traces[0].meanPoints[17].Y);
 }
 
 }  // namespace

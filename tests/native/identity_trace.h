@@ -1,4 +1,5 @@
-// A channel trace over a sample source of its own on identity maps: X is
+// A channel trace over a sample source of its own on identity maps (the
+// axes' maps before their first fit): X is
 // the column index and Y the voltage, so the points show the column
 // statistics themselves.
 #pragma once
@@ -6,7 +7,6 @@
 #include <utility>
 
 #include "scaling/axis.h"
-#include "scaling/linear_map.h"
 #include "traces/channel_trace.h"
 
 template <class Source>
@@ -14,8 +14,6 @@ struct IdentityTrace {
     template <class... SourceArguments>
     explicit IdentityTrace(SourceArguments&&... arguments)
         : source(std::forward<SourceArguments>(arguments)...) {
-        xAxis.map = &xMap;
-        yAxis.map = &yMap;
         trace.xAxis = &xAxis;
         trace.yAxis = &yAxis;
         trace.reader = &source;
@@ -24,8 +22,6 @@ struct IdentityTrace {
     IdentityTrace(const IdentityTrace&) = delete;
     IdentityTrace& operator=(const IdentityTrace&) = delete;
 
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
     Axis xAxis{};
     Axis yAxis{};
     Source source;

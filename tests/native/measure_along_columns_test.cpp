@@ -8,41 +8,24 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "acquisition/app_state.h"
+#include "acquisition_fixture.h"
 #include "measure/channel_measurements.h"
 #include "measure/crossing_search.h"
 #include "measure/crossings_along_columns.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
 #include "acquisition/trigger_pass.h"
 #include "trigger/trigger_settings.h"
 #include "traces/channel_trace.h"
 #include "columns/column_counts.h"
+#include "test_signals.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-struct Random {
-    std::uint32_t state;
-    std::uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    std::int16_t Count() { return static_cast<std::int16_t>(Next() >> 16); }
-};
 
 // Levels of `channels` interleaved entries, scan-major, each held for a
 // random run: at each scan entry j takes a new level (a count divided by
 // divisor) with odds of 1 in (odds + oddsPerEntry * j).
-std::vector<std::int16_t> HeldLevels(Random& random, std::int32_t scans, int channels, std::uint32_t odds,
+std::vector<std::int16_t> HeldLevels(Xorshift32& random, std::int32_t scans, int channels, std::uint32_t odds,
                                      std::uint32_t oddsPerEntry, int divisor) {
     std::vector<std::int16_t> data(static_cast<std::size_t>(scans) * channels);
     std::int16_t level[4] = {};
@@ -62,7 +45,7 @@ std::int16_t Clamp(double v) {
 }
 
 // A signal of the run's scan and the list entry.
-using Signal = std::function<std::int16_t(std::int64_t scan, int entry, Random&)>;
+using Signal = std::function<std::int16_t(std::int64_t scan, int entry, Xorshift32&)>;
 
 void ExpectSame(const Crossings& want, const Crossings& got, const char* what) {
     EXPECT_EQ(want.count, got.count) << what;
@@ -82,34 +65,22 @@ void ExpectSame(const ChannelMeasurements& want, const ChannelMeasurements& got)
 
 // One acquisition whose half buffers come from a signal, through the whole
 // notification, with the trigger as given.
-struct SignalRun {
-    SignalRun(double rate, std::uint32_t mask, std::uint16_t rangeCode, const TriggerSettings& trigger) {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 1078, 276};
-        state->channelMask = mask;
-        state->rangeCode = rangeCode;
-        state->block.actualRate = rate;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        EXPECT_TRUE(PrepareAcquisition(*state, readCount));
+struct SignalRun : Acquisition {
+    SignalRun(double rate, std::uint32_t mask, std::uint16_t rangeCode, const TriggerSettings& trigger)
+        : Acquisition(PixelRect{44, 8, 1078, 276}) {
+        EXPECT_TRUE(Prepare(mask, rate, rangeCode));
         WriteTriggerSettings(state->trigger, trigger);
         OpenGate(state->exchange);
-        scan = 0;
-    }
-    ~SignalRun() {
-        CloseGate(state->exchange);
-        ReleaseAcquisition(*state);
     }
 
     // The steps of a notification, with the measurements of MeasureChannels
     // over the shown scans in want: the end of the trigger's pass moves
     // them, and handing them over with the frame takes them from the block.
     void DeliverBeside(const Signal& signal, ChannelMeasurements* want) {
-        current = signal;
-        delivering = state.get();
         const TriggerPass trigger = BeginTriggerPass(*state);
-        ASSERT_EQ(0, Fill(0, state->block.Incoming()));
+        FillScans(state->block, state->block.Incoming(),
+                  [&](std::int32_t s, int j) { return signal(scan + s, j, random); });
+        scan += state->block.scansPerHalf;
         const bool picture = ChooseShownScans(*state, trigger);
         ASSERT_TRUE(picture);
         ProcessHalfBuffer(*state);
@@ -120,22 +91,8 @@ struct SignalRun {
         EndTriggerPass(*state, trigger, picture);
     }
     int windowsInBetween = 0;
-    static I16 DASK_CALL Fill(U16, I16* buffer) {
-        const SampleBlock& b = delivering->block;
-        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
-            for (int j = 0; j < b.channelCount; ++j) buffer[s * b.channelCount + j] = current(scan + s, j, random);
-        }
-        scan += b.scansPerHalf;
-        return 0;
-    }
-
-    static inline Signal current;
-    static inline const AppState* delivering = nullptr;
-    static inline std::int64_t scan = 0;
-    static inline Random random{7};
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
+    std::int64_t scan = 0;
+    Xorshift32 random{7};
 };
 
 // Every plan kind: one sample a column (20,000 Sa/s), 64 (2 MS/s), and
@@ -159,18 +116,18 @@ TEST(MeasureAlongColumnsTest, PublishedAsMeasureChannelsOfTheShownScans) {
     };
     const Shape shapes[] = {
         {"noisy sines of several periods",
-         [](std::int64_t s, int j, Random& r) {
+         [](std::int64_t s, int j, Xorshift32& r) {
              return Clamp(9000 * std::sin(2 * kPi * s / (37.0 + 400 * j)) + 300 * j + (r.Next() >> 24) - 128.0);
          }},
-        {"random counts", [](std::int64_t, int, Random& r) { return r.Count(); }},
+        {"random counts", [](std::int64_t, int, Xorshift32& r) { return r.Count(); }},
         {"squares clipped at both limits",
-         [](std::int64_t s, int j, Random&) {
+         [](std::int64_t s, int j, Xorshift32&) {
              return (s / (5 + 13 * j)) % 2 ? std::int16_t{32767} : std::int16_t{-32768};
          }},
         {"constant, without a band",
-         [](std::int64_t, int j, Random&) { return static_cast<std::int16_t>(50 * j - 70); }},
+         [](std::int64_t, int j, Xorshift32&) { return static_cast<std::int16_t>(50 * j - 70); }},
         {"quiet, with its extremes in the run's last scans of each half buffer",
-         [](std::int64_t s, int j, Random& r) {
+         [](std::int64_t s, int j, Xorshift32& r) {
              // The last scans of the 7,936 and 3,328 scan plans.
              if (s % 7936 == 7935 || s % 3328 == 3327) return static_cast<std::int16_t>(20000 + j);
              if (s % 7936 == 7933) return static_cast<std::int16_t>(-20000 - j);
@@ -219,7 +176,7 @@ TEST(MeasureAlongColumnsTest, TakenFromTheColumnPass) {
     const SampleBlock& b = st.block;
     ChannelMeasurements measured[kMaxChannels];
     run.DeliverBeside(
-        [](std::int64_t s, int j, Random&) { return static_cast<std::int16_t>((s % 1000) * (j + 1) - 700); },
+        [](std::int64_t s, int j, Xorshift32&) { return static_cast<std::int16_t>((s % 1000) * (j + 1) - 700); },
         measured);
     // Extremes that are not the samples': only the route along the columns
     // reports them.
@@ -246,7 +203,7 @@ TEST(MeasureAlongColumnsTest, FloatTracesMeasureEveryScan) {
     ASSERT_FALSE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));
     ChannelMeasurements want[kMaxChannels];
     run.DeliverBeside(
-        [](std::int64_t s, int j, Random&) { return static_cast<std::int16_t>((s % (300 + j)) * 10 - 1500); },
+        [](std::int64_t s, int j, Xorshift32&) { return static_cast<std::int16_t>((s % (300 + j)) * 10 - 1500); },
         want);
     for (int j = 0; j < b.channelCount; ++j) ExpectSame(want[j], st.measurements[j]);
     EXPECT_GT(want[0].rising.count, 100);
@@ -273,7 +230,7 @@ void FollowOneSample(EntryCrossings& e, std::int16_t v, std::int32_t scan) {
 // at the limits, or absent, and the signals jump across them in runs, so
 // that rows carry no crossing, one, or several of several entries.
 TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
-    Random random{424242};
+    Xorshift32 random{424242};
     for (int channels = 1; channels <= 4; ++channels) {
         const std::int32_t scans = 5000 + 17 * channels;
         const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 3, 40, 1);
@@ -317,7 +274,7 @@ TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
 // side, one, or both, several times in a row, and the first and last
 // crossings lie anywhere in their columns.
 TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
-    Random random{977};
+    Xorshift32 random{977};
     for (int channels = 1; channels <= 4; ++channels) {
         const std::int32_t scans = 3000 + 11 * channels;
         const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 2, 90, 8);

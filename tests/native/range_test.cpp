@@ -116,12 +116,12 @@ TEST(AtLeastTest, RaisesToTheBound) {
 }
 
 TEST(LinearMapTest, FitMapsBothEnds) {
-    LinearMap x(1.0f, 0.0f);
+    LinearMap x;
     x.Fit(0, 1791, 44, 400);
     EXPECT_FLOAT_EQ(44.0f, static_cast<float>(x.Forward(0)));
     EXPECT_FLOAT_EQ(400.0f, static_cast<float>(x.Forward(1791)));
 
-    LinearMap y(1.0f, 0.0f);
+    LinearMap y;
     y.Fit(-2, 2, 299, 8);
     EXPECT_EQ(-72.75f, y.factor);
     EXPECT_EQ(153.5f, y.offset);
@@ -140,11 +140,11 @@ TEST(LinearMapTest, FitWithAnEmptySpanKeepsTheLastFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.desc);
-        LinearMap fresh(1.0f, 0.0f);
+        LinearMap fresh;
         fresh.Fit(c.srcLo, c.srcHi, c.dstLo, c.dstHi);
         EXPECT_EQ(7.0, fresh.Forward(7));
 
-        LinearMap fitted(1.0f, 0.0f);
+        LinearMap fitted;
         fitted.Fit(-2, 2, 299, 8);
         fitted.Fit(c.srcLo, c.srcHi, c.dstLo, c.dstHi);
         EXPECT_EQ(-72.75f, fitted.factor);

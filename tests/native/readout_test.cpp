@@ -3,15 +3,9 @@
 // measurements, each from the frame alone.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "acquisition/app_state.h"
-#include "device/device_library.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "readout/readout.h"
 
 namespace {
@@ -19,31 +13,18 @@ namespace {
 // CH1 and CH3 at 20,000 Sa/s (1,792 columns of one scan) on +-2 V, over the
 // data area of a 500 x 300 plot control: columns 0 to 1,791 on pixels 44
 // to 489.
-struct Frame {
+struct Frame : Acquisition {
     Frame() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 490, 276};
-        state->channelMask = 0b1010;
-        state->rangeCode = kRangeBipolar2V;
-        state->block.actualRate = 20000;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        EXPECT_TRUE(PrepareAcquisition(*state, readCount));
-        SampleBlock& b = state->block;
-        for (std::int32_t s = 0; s < b.scansPerHalf; ++s) {
-            b.data[2 * s] = static_cast<std::int16_t>(s % 100 < 50 ? 16384 : -8192);  // 1 V, -0.5 V
-            b.data[2 * s + 1] = s == 700 ? std::int16_t{32767} : std::int16_t{-1638};
-        }
+        EXPECT_TRUE(Prepare(0b1010, 20000, kRangeBipolar2V));
+        Fill([](std::int32_t s, int j) -> std::int16_t {
+            if (j == 0) return s % 100 < 50 ? 16384 : -8192;  // 1 V, -0.5 V
+            return s == 700 ? 32767 : -1638;
+        });
         ProcessHalfBuffer(*state);
         PublishFrame(*state);
         TakeFrame(state->exchange, frame);
     }
-    ~Frame() { ReleaseAcquisition(*state); }
 
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
     PlotFrame frame;
 };
 

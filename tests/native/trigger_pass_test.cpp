@@ -4,37 +4,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "acquisition/app_state.h"
-#include "acquisition/frame_exchange.h"
-#include "acquisition/half_buffer.h"
-#include "acquisition/plan.h"
-#include "acquisition/preparation.h"
+#include "acquisition_fixture.h"
 #include "trigger/trigger_search.h"
 
 namespace {
 
 // CH1 and CH2 at 20,000 Sa/s: 1,792 scans a half buffer, one per column.
 // The source is CH2, list position 1; CH1 carries the negated signal.
-struct TriggeredRun {
-    TriggeredRun() {
-        state->xAxis.map = &xMap;
-        state->yAxis.map = &yMap;
-        state->plotRect = PixelRect{44, 8, 490, 276};
-        state->channelMask = 0b0110;
-        state->rangeCode = kRangeBipolar10V;
-        state->block.actualRate = 20000;
-        scan = 0;
-        BuildChannelList(*state);
-        std::int32_t readCount = 0;
-        EXPECT_TRUE(PrepareAcquisition(*state, readCount));
-        OpenGate(state->exchange);
-    }
-    ~TriggeredRun() {
-        CloseGate(state->exchange);
-        ReleaseAcquisition(*state);
-    }
+struct TriggeredRun : Acquisition {
+    TriggeredRun() { EXPECT_TRUE(Start(0b0110, 20000)); }
 
     void Trigger(TriggerMode mode, TriggerEdge edge = TriggerEdge::Rising, std::int32_t level = 0) {
         WriteTriggerSettings(state->trigger, TriggerSettings{2, edge, mode, level});
@@ -42,20 +21,14 @@ struct TriggeredRun {
 
     // The next half buffer of a signal given over the scans of the whole run.
     bool Deliver(const std::function<std::int16_t(std::int64_t)>& signal) {
-        current = signal;
-        delivering = state.get();
-        bool whole = false;
-        return HandleHalfBuffer(*state, Fill, whole);
-    }
-    static I16 DASK_CALL Fill(U16, I16* buffer) {
-        const SampleBlock& b = delivering->block;
-        for (std::int32_t i = 0; i < b.scansPerHalf; ++i) {
-            const std::int16_t v = current(scan + i);
-            buffer[2 * i] = static_cast<std::int16_t>(-v);
-            buffer[2 * i + 1] = v;
-        }
-        scan += b.scansPerHalf;
-        return 0;
+        return Acquisition::Deliver([&](I16* buffer) {
+            FillScans(state->block, buffer, [&](std::int32_t s, int j) {
+                const std::int16_t v = signal(scan + s);
+                return j == 0 ? static_cast<std::int16_t>(-v) : v;
+            });
+            scan += state->block.scansPerHalf;
+            return I16{0};
+        });
     }
 
     // The run's scan at which the shown picture begins.
@@ -68,13 +41,7 @@ struct TriggeredRun {
         return frame;
     }
 
-    // The transfer takes no record: what it fills comes through these.
-    static inline std::function<std::int16_t(std::int64_t)> current;
-    static inline const AppState* delivering = nullptr;
-    static inline std::int64_t scan = 0;
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
-    LinearMap xMap{1.0f, 0.0f};
-    LinearMap yMap{1.0f, 0.0f};
+    std::int64_t scan = 0;
     PlotFrame frame;
 };
 

@@ -54,6 +54,8 @@ bool Near(const Rgb& a, const Rgb& b) {
 }
 
 const Rgb kBlack = {0, 0, 0};
+// The channels' colours as a user sees them: red, yellow, light blue, green.
+const Rgb kChannelSeen[] = {{255, 0, 0}, {255, 255, 0}, {128, 128, 255}, {64, 128, 64}};
 
 // A device context like the one WM_DRAWITEM hands over: a screen-compatible
 // bitmap, a dialog font and the button face as background colour.
@@ -196,7 +198,7 @@ TEST_P(PaintPlot, MeanLinesOnTheirRowsInTheirColoursWithTheAxesAround) {
             SCOPED_TRACE(testing::Message() << "CH" << i);
             const float volts = state.block.ToVolts(counts[i], i);
             const int row = RoundToInt32(state.yAxis.Map(volts));
-            const Rgb colour = FromColourRef(ChannelColours[i]);
+            const Rgb colour = kChannelSeen[i];
             // Whether a line's end points are lit is the drawing library's choice.
             for (int x : {plotRect.left + 1, (plotRect.left + plotRect.right) / 2, plotRect.right - 2})
                 EXPECT_EQ(colour, target.At(x, row)) << x << ", " << row;

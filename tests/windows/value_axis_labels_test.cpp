@@ -9,7 +9,6 @@
 #include "plot/axis_layout.h"
 #include "plot/plot_layout.h"
 #include "running_program.h"
-#include "scaling/linear_map.h"
 #include "screen_font.h"
 
 namespace {
@@ -29,9 +28,7 @@ TEST(ValueAxisLabels, FitBetweenTheControlsLeftEdgeAndTheTicksAtEveryAxisEnd) {
         const PixelRect plotRect = DataAreaOf(screen.width, screen.height, layout);
         for (float end : kAxisEnds) {
             SCOPED_TRACE(testing::Message() << "+-" << end << " V");
-            LinearMap map(1.0f, 0.0f);
             Axis axis = {};
-            axis.map = &map;
             axis.value.Set(-end, end);
             axis.pixel.Set(static_cast<float>(plotRect.bottom - 1), static_cast<float>(plotRect.top));
             axis.UpdateMap();
