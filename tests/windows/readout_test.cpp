@@ -14,10 +14,10 @@
 #include "plot/plot_layout.h"
 #include "res/resource.h"
 #include "running_program.h"
+#include "test_signals.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = 256000.0;
 constexpr int kDecimation = 25;
 constexpr double kCountAt2V = 2.0 / 32768;
