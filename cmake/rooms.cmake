@@ -2,11 +2,12 @@
 # in the list: dependencies point one way, from ui down to scaling. A room
 # always includes its own headers, and every room may include
 # platform_handles.h, the core's one view of the platform's handles. sim/,
-# the simulated module, sees only the device library's declaration.
+# the simulated module, sees only the device library's declaration and the
+# input ranges whose codes it takes.
 set(OSVARO_ROOMS
   "scaling:"
   "lanes:"
-  "device:"
+  "device: scaling"
   "columns: lanes"
   "traces: scaling columns lanes"
   "measure: scaling columns lanes"
@@ -16,4 +17,4 @@ set(OSVARO_ROOMS
   "plot: scaling lanes device traces measure trigger acquisition readout"
   "res:"
   "ui: scaling lanes device columns traces measure trigger acquisition readout plot res"
-  "sim: device")
+  "sim: device scaling")

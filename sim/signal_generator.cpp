@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "scaling/input_ranges.h"
+
 namespace {
 
 constexpr int kSineTableSize = 1024;
@@ -79,9 +81,12 @@ void FillEntry(ChannelGenerator& entry, std::uint64_t& noiseState, I16* out, int
     entry.phase = phase;
 }
 
-}  // namespace
+// In double, then rounded once to float.
+float CountsPerVolt(U16 rangeCode) {
+    return static_cast<float>(kFullScaleCounts / static_cast<double>(InputRangeOf(rangeCode).fullScale));
+}
 
-double FullScaleOf(U16 rangeCode) { return rangeCode == kRangeBipolar10V ? 10.0 : 2.0; }
+}  // namespace
 
 SignalGenerator::SignalGenerator(const ChannelSignal* signals, int count, const U16* channels,
                                  const U16* ranges, double rate)
@@ -89,8 +94,7 @@ SignalGenerator::SignalGenerator(const ChannelSignal* signals, int count, const 
     for (int j = 0; j < count; ++j) {
         const ChannelSignal& signal = signals[channels[j]];
         const double step = signal.shape == Shape::Dc ? 0.0 : signal.frequency / rate;
-        entries[j] = {signal, 0.0, step - std::floor(step),
-                      static_cast<float>(32768.0 / FullScaleOf(ranges[j]))};
+        entries[j] = {signal, 0.0, step - std::floor(step), CountsPerVolt(ranges[j])};
     }
 }
 

@@ -10,9 +10,6 @@
 
 constexpr int kSimChannels = 4;
 
-// Full scale in volts of a range code: 10 V for code 1, 2 V for code 23.
-double FullScaleOf(U16 rangeCode);
-
 struct ChannelGenerator {
     ChannelSignal signal;
     double phase;         // of the current scan, in periods, 0 <= phase < 1

@@ -36,8 +36,3 @@ std::int32_t PlanHalfBuffer(AppState& state) {
     block.columns = scans / block.decimation;
     return scans * block.channelCount * 2;
 }
-
-float VoltsPerCountFor(std::uint16_t rangeCode) {
-    const float fullScale = rangeCode == kRangeBipolar10V ? 10.0f : 2.0f;
-    return fullScale / 32768.0f;
-}

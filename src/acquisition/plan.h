@@ -15,5 +15,3 @@ int BuildChannelList(AppState& state);
 // From block.actualRate and windowSeconds sets scansPerHalf, decimation and
 // columns; returns readCount, the samples of both halves.
 std::int32_t PlanHalfBuffer(AppState& state);
-
-float VoltsPerCountFor(std::uint16_t rangeCode);

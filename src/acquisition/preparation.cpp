@@ -6,6 +6,7 @@
 #include "acquisition/frame_exchange.h"
 #include "acquisition/plan.h"
 #include "acquisition/channel_reader.h"
+#include "scaling/input_ranges.h"
 
 bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     SampleBlock& block = state.block;

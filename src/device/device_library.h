@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "scaling/input_ranges.h"
+
 #if defined(_WIN32)
 #define DASK_CALL __stdcall
 #else
@@ -27,10 +29,9 @@ struct DeviceEntry {
 
 typedef void(DASK_CALL* HalfBufferCallback)(void);
 
-// Module type of the USB-1210, and the library's codes the program passes.
+// Module type of the USB-1210, and the library's codes the program passes;
+// the range codes are the input ranges' (scaling/input_ranges.h).
 constexpr U16 kModuleUsb1210 = 8;
-constexpr U16 kRangeBipolar10V = 1;
-constexpr U16 kRangeBipolar2V = 23;
 constexpr I16 kErrorFifoOverflow = -409;
 // The scan is not told how many rows it may write: the table has room for
 // as many as the library writes.

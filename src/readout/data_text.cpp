@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "readout/readout_text.h"
+#include "scaling/input_ranges.h"
 
 namespace {
 
@@ -54,10 +55,9 @@ std::wstring RateText(double rate) {
 void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries) {
     out += L"t (s) at " + RateText(plan.actualRate) + L" Sa/s";
     for (int j = 0; j < entries; ++j) {
-        // Full scale is 32,768 counts.
         wchar_t cell[48];
         std::swprintf(cell, 48, L"\tCH%u (V, \u00B1%g V)", static_cast<unsigned>(plan.channels[j]),
-                      static_cast<double>(plan.voltsPerCount[j]) * 32768.0);
+                      FullScaleOfVoltsPerCount(plan.voltsPerCount[j]));
         out += cell;
     }
     out += L"\r\n";

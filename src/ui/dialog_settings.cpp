@@ -1,7 +1,7 @@
 #include "ui/dialog_settings.h"
 
-#include "device/device_library.h"
 #include "res/resource.h"
+#include "scaling/input_ranges.h"
 
 std::int32_t ScaledSpinDelta(std::int32_t position, std::int32_t delta) {
     const std::int32_t factor = position < 100000 ? 1000 : 10000;
@@ -14,11 +14,8 @@ double RateFromSpinReading(double current, std::int32_t position, bool error) {
 }
 
 std::uint16_t RangeCodeForSelection(std::intptr_t selection, std::uint16_t current) {
-    switch (selection) {
-        case 0: return kRangeBipolar10V;
-        case 1: return kRangeBipolar2V;
-        default: return current;
-    }
+    if (selection < 0 || selection >= kInputRangeCount) return current;
+    return kInputRanges[selection].code;
 }
 
 std::uint32_t ToggledChannelMask(std::uint32_t mask, int controlId) {

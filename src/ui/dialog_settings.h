@@ -12,8 +12,8 @@ std::int32_t ScaledSpinDelta(std::int32_t position, std::int32_t delta);
 // is a valid, non-zero position, else the current rate.
 double RateFromSpinReading(double current, std::int32_t position, bool error);
 
-// The range code for a selection of the range list (0: +-10 V, 1: +-2 V);
-// any other selection keeps the current code.
+// The range code for a selection of the range list, whose entries are the
+// input ranges in order; any other selection keeps the current code.
 std::uint16_t RangeCodeForSelection(std::intptr_t selection, std::uint16_t current);
 
 // The channel mask after a click on check box CH0 to CH3 (control 64 to 67).

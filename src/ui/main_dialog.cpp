@@ -14,6 +14,7 @@
 #include "plot/paint_plot_win.h"
 #include "plot/plot_layout.h"
 #include "res/resource.h"
+#include "scaling/input_ranges.h"
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
@@ -156,8 +157,8 @@ void TakePlotControl(HWND dialog) {
 
 void FillRangeList(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_RANGE);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"\u00B1 10 V"));
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"\u00B1 2 V"));
+    for (const InputRange& range : kInputRanges)
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(range.name));
     SendMessageW(list, CB_SETCURSEL, 0, 0);
     // Handled once the dialog runs, as if the user had chosen the entry.
     PostMessageW(dialog, WM_COMMAND, kRangeListChanged, reinterpret_cast<LPARAM>(list));
@@ -180,7 +181,7 @@ void MakeChannelBoxes(HWND dialog) {
     GetObjectW(dialogFont, sizeof bold, &bold);
     bold.lfWeight = FW_BOLD;
     appState.boldFont = CreateFontIndirectW(&bold);
-    for (int channel = 0; channel < 4; ++channel) {
+    for (int channel = 0; channel < kMaxChannels; ++channel) {
         HWND box = GetDlgItem(dialog, IDC_CH0 + channel);
         SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(appState.boldFont), FALSE);
         if (appState.channelMask & (1u << channel)) SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
