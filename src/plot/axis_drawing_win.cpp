@@ -18,8 +18,8 @@ void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY) {
 
 }  // namespace
 
-void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout) const {
-    const ValueAxisTicks ticks = ValueAxisTicksOf(*this, plotRect, layout);
+void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks) const {
+    const ValueAxisTicks ticks = ValueAxisTicksOf(*this, plotRect, marks);
     // Labels hang right-aligned on their baseline; text output leaves the
     // current position alone.
     SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
@@ -31,9 +31,9 @@ void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const Plot
         DrawLine(dc, ticks.shortFrom, ticks.shortRows[i], ticks.shortTo, ticks.shortRows[i]);
 }
 
-void Axis::DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout,
+void Axis::DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks,
                         std::int32_t scansPerHalf, double actualRate) const {
-    const TimeAxisTicks ticks = TimeAxisTicksOf(*this, plotRect, layout, scansPerHalf, actualRate);
+    const TimeAxisTicks ticks = TimeAxisTicksOf(*this, plotRect, marks, scansPerHalf, actualRate);
     // Each label is centred under the end of its tick: text output starts at
     // the current position that LineTo leaves there, and ignores its own
     // coordinates.

@@ -4,16 +4,10 @@
 
 #include <cstdint>
 
-#include "plot/plot_layout.h"
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
 
 constexpr int kLabelChars = 10;
-// Below 0.1 V, labels in volts need three decimals, and "-0.002" is wider
-// than the margin left of the ticks (35 pixels of 31 at 96 DPI); in
-// millivolts the widest, "-2.5m", fits. From 0.1 V on, volts need two
-// decimals at most and fit, where millivolts would not ("-500m", 35 pixels).
-constexpr float kMillivoltsBelow = 0.1f;
 constexpr int kValueTicks = 5;
 // NiceStep(span / 10) is at least span / 10, so 0 to span holds 11 steps at most.
 constexpr int kMaxTimeTicks = 11;
@@ -54,11 +48,11 @@ struct TimeAxisTicks {
 // Each tick lies on the row that yAxis maps its value to, to the nearest row.
 // Labels are in volts, or below 0.1 V in millivolts with the suffix "m",
 // with the decimals their step needs and no "-0".
-ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const PlotLayout& layout);
+ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const AxisMarks& marks);
 
 // The half buffer of scansPerHalf / actualRate seconds spread over xAxis's
 // pixels; labelled in seconds, milliseconds ("m") or microseconds ("µ").
 // No ticks when that length is not a positive finite number, nor while
 // xAxis has no pixels yet.
-TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const PlotLayout& layout,
+TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const AxisMarks& marks,
                               std::int32_t scansPerHalf, double actualRate);

@@ -4,31 +4,28 @@
 
 #include <cstdint>
 
+#include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
 
-// A default-constructed layout is the one for 96 DPI. Lines run as GDI's
-// LineTo draws them: from the first offset up to, not including, the second.
-struct PlotLayout {
+// The value labels' right end lies one column clear of the long ticks, so
+// that the widest label, "-2.5m" (31 pixels in the dialog's Arial 9 at
+// 96 DPI), fits between it and the control's left edge.
+constexpr AxisMarks kAxisMarksAt96Dpi = {
+    12, 3,   // long value ticks
+    9, 4,    // short value ticks
+    13, 4,   // value labels' right end and baseline
+    2, 8,    // time ticks
+};
+
+// A default-constructed layout is the one for 96 DPI. A layout is the axes'
+// marks with the rest of the plot around them, so that the axes draw by it.
+struct PlotLayout : AxisMarks {
+    PlotLayout() : AxisMarks(kAxisMarksAt96Dpi) {}
+
     std::int32_t marginLeft = 44;    // value ticks and labels
     std::int32_t marginTop = 8;
     std::int32_t marginRight = 10;
     std::int32_t marginBottom = 24;  // time ticks and labels
-
-    // Value axis, as distances to the left of the data area.
-    std::int32_t longTickFrom = 12;
-    std::int32_t longTickTo = 3;
-    std::int32_t shortTickFrom = 9;
-    std::int32_t shortTickTo = 4;
-    // Right end of a label's baseline, one column clear of the long ticks,
-    // so that the widest label, "-2.5m" (31 pixels in the dialog's Arial 9
-    // at 96 DPI), fits between it and the control's left edge.
-    std::int32_t valueLabelRight = 13;
-    std::int32_t valueLabelBaseline = 4;  // rows below its tick
-
-    // Time axis, as distances below the data area. A label's top lies at
-    // timeTickTo, right under the end of its tick.
-    std::int32_t timeTickFrom = 2;
-    std::int32_t timeTickTo = 8;
 
     // The trigger's tick at the top of the data area and level mark at its
     // left edge, inside it.

@@ -3,24 +3,16 @@
 #include <cmath>
 #include <cwchar>
 
-#include "plot/axis_layout.h"
+#include "scaling/units.h"
 
 namespace {
 
 constexpr int kMaxDecimals = 9;
 constexpr wchar_t kNoValue[] = L"\u2014";
 
-// Zero written as "-0.00" reads as a sign that is not there.
-void DropNegativeZero(wchar_t* number) {
-    if (number[0] == L'-' && number[1 + std::wcsspn(number + 1, L"0.")] == L'\0') {
-        std::wmemmove(number, number + 1, std::wcslen(number));
-    }
-}
-
 ReadoutLine Number(double volts, ValueUnit unit) {
     ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"%.*f", unit.decimals, volts * unit.perVolt);
-    DropNegativeZero(line.text);
+    FormatFixed(line.text, kReadoutChars, volts * unit.perVolt, unit.decimals);
     return line;
 }
 
@@ -71,11 +63,11 @@ int DecimalsToResolve(double resolution) {
 }
 
 ValueUnit ValueUnitForAxis(float bound) {
-    const bool millivolts = bound < kMillivoltsBelow;
-    const double perVolt = millivolts ? 1000.0 : 1.0;
+    const ShownUnit unit = VoltUnitFor(bound);
     // The labels step by half the bound.
+    const double perVolt = InUnit(1.0, unit);
     const double step = static_cast<double>(bound) / 2.0 * perVolt;
-    return ValueUnit{perVolt, millivolts ? L"mV" : L"V", DecimalsToResolve(step / 1000.0)};
+    return ValueUnit{perVolt, unit.symbol, DecimalsToResolve(step / 1000.0)};
 }
 
 ValueUnit CountResolvingUnit(ValueUnit unit, float voltsPerCount) {
@@ -91,21 +83,10 @@ ReadoutLine FormatVolts(double volts, ValueUnit unit) {
 }
 
 ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnSeconds) {
-    // As the time axis: seconds from 10 s, milliseconds from 10 ms, else
-    // microseconds.
-    double perSecond = 1.0;
-    const wchar_t* unit = L"s";
-    if (spanSeconds < 10.0) {
-        perSecond = 1e3;
-        unit = L"ms";
-        if (spanSeconds * 1e3 < 10.0) {
-            perSecond = 1e6;
-            unit = L"\u00B5s";
-        }
-    }
+    const ShownUnit unit = TimeUnitFor(spanSeconds);
     ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"t = %.*f %ls", DecimalsToResolve(columnSeconds * perSecond),
-                  seconds * perSecond, unit);
+    std::swprintf(line.text, kReadoutChars, L"t = %.*f %ls", DecimalsToResolve(InUnit(columnSeconds, unit)),
+                  InUnit(seconds, unit), unit.symbol);
     return line;
 }
 

@@ -2,12 +2,31 @@
 // linear map between the two up to date.
 #pragma once
 
+#include <cstdint>
+
 #include "platform_handles.h"
 #include "scaling/linear_map.h"
 #include "scaling/pixel_rect.h"
 #include "scaling/range.h"
 
-struct PlotLayout;
+// Where an axis's ticks and labels lie beside the data area, in pixels at
+// the plot's DPI (plot/plot_layout.h holds those of 96 DPI and scales them).
+// Lines run as GDI's LineTo draws them: from the first offset up to, not
+// including, the second.
+struct AxisMarks {
+    // Value axis, as distances to the left of the data area.
+    std::int32_t longTickFrom;
+    std::int32_t longTickTo;
+    std::int32_t shortTickFrom;
+    std::int32_t shortTickTo;
+    std::int32_t valueLabelRight;     // right end of a label's baseline
+    std::int32_t valueLabelBaseline;  // rows below its tick
+
+    // Time axis, as distances below the data area. A label's top lies at
+    // timeTickTo, right under the end of its tick.
+    std::int32_t timeTickFrom;
+    std::int32_t timeTickTo;
+};
 
 struct Axis {
     Range value;
@@ -35,7 +54,7 @@ struct Axis {
 
     // Ticks and labels into dc (Windows build only, plot/axis_drawing_win.cpp):
     // the value axis is drawn on yAxis, the time axis on xAxis.
-    void DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout) const;
-    void DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const PlotLayout& layout,
+    void DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks) const;
+    void DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks,
                       std::int32_t scansPerHalf, double actualRate) const;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/plot_layout.h"
 
 namespace {
 
