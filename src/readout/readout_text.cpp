@@ -64,8 +64,8 @@ int DecimalsToResolve(double resolution) {
 
 ValueUnit ValueUnitForAxis(float bound) {
     const ShownUnit unit = VoltUnitFor(bound);
-    // The labels step by half the bound.
     const double perVolt = InUnit(1.0, unit);
+    // The labels step by half the bound.
     const double step = static_cast<double>(bound) / 2.0 * perVolt;
     return ValueUnit{perVolt, unit.symbol, DecimalsToResolve(step / 1000.0)};
 }

@@ -10,9 +10,8 @@
 #include "scaling/range.h"
 
 // Where an axis's ticks and labels lie beside the data area, in pixels at
-// the plot's DPI (plot/plot_layout.h holds those of 96 DPI and scales them).
-// Lines run as GDI's LineTo draws them: from the first offset up to, not
-// including, the second.
+// the DPI they are drawn at. Lines run as GDI's LineTo draws them: from the
+// first offset up to, not including, the second.
 struct AxisMarks {
     // Value axis, as distances to the left of the data area.
     std::int32_t longTickFrom;
