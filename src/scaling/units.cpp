@@ -21,7 +21,13 @@ ShownUnit VoltUnitFor(float bound) {
 
 int FormatFixed(wchar_t* out, std::size_t size, double value, int decimals) {
     const int count = std::swprintf(out, size, L"%.*f", decimals, value);
-    if (count < 0) return count;
+    // A number cut short reads as another number. Some run-time libraries
+    // return the length they would have written instead of a negative count,
+    // and leave the buffer unterminated.
+    if (count < 0 || static_cast<std::size_t>(count) >= size) {
+        if (size > 0) out[size - 1] = L'\0';
+        return -1;
+    }
     const bool negativeZero = out[0] == L'-' && out[1 + std::wcsspn(out + 1, L"0.")] == L'\0';
     if (!negativeZero) return count;
     std::wmemmove(out, out + 1, static_cast<std::size_t>(count));
