@@ -3,6 +3,9 @@
 #include "acquisition/app_state.h"
 #include "acquisition/frame_exchange.h"
 #include "acquisition/trigger_pass.h"
+#include "columns/column_counts.h"
+#include "measure/channel_measurements.h"
+#include "traces/channel_trace.h"
 
 bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
     // Held to the end: Stop's closing of the gate waits for this half buffer.
@@ -30,36 +33,50 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
 
 namespace {
 
-// The picture's steps after the raw ranges; a follower reads behind the
-// traces' column pass.
-bool AxesAndTraces(AppState& state, CountsFollower* follower) {
-    SampleBlock& block = state.block;
-
-    // Both axes, always, the time axis first; the traces then map every
-    // point of this half buffer with the axes it produced.
+// Both axes, always, the time axis first; the traces then map every point
+// of this half buffer with the axes it produced. Returns whether one changed.
+bool UpdateAxes(AppState& state) {
+    const SampleBlock& block = state.block;
     bool changed = state.xAxis.Update(state.plotRect, block.columns);
-    changed |= state.yAxis.Autoscale(state.plotRect, block.channelCount, block.rawRange,
-                                     block.voltsPerCount);
-    ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation, follower);
+    changed |= state.yAxis.Autoscale(state.plotRect, block.channelCount, block.rawRange, block.voltsPerCount);
     return changed;
 }
 
 }  // namespace
 
 bool ProcessPicture(AppState& state) {
-    state.block.UpdateRawRanges();
-    return AxesAndTraces(state, nullptr);
+    SampleBlock& block = state.block;
+    block.UpdateRawRanges();
+    const bool changed = UpdateAxes(state);
+    ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation);
+    return changed;
 }
 
 bool ProcessHalfBuffer(AppState& state) {
-    // The measurements' extremes come from the raw-range pass, their sums
-    // from the traces' columns, and their crossings from a search close
-    // behind the column pass, while the caches still hold its samples.
     SampleBlock& block = state.block;
+    // The measurements' extremes come from the raw-range pass, which gives
+    // their crossings' band before the column pass.
     RawRange extremes[kMaxChannels];
     block.UpdateRawRanges(extremes);
+    const bool changed = UpdateAxes(state);
+    TracesFromCounts traces;
+    if (!BeginTracesFromCounts(state.traces, block.channelCount, block.columns, block.decimation, traces)) {
+        // Traces summed in floats leave the measurements a pass of their own.
+        for (int i = 0; i < block.channelCount; ++i) state.traces[i].Compute(block.columns, block.decimation);
+        MeasureChannels(block.Shown(), block.scansPerHalf, block.channelCount, state.measurements);
+        return changed;
+    }
+    // Each block of columns goes to the traces and then to the measurements
+    // while the caches still hold its counts and its samples: their sums
+    // come from the columns' sums, their crossings from the columns'
+    // extremes and the samples of the few columns that reach both sides of
+    // the band.
     MeasurementsAlongColumns measuring(block.Shown(), block.scansPerHalf, block.channelCount, extremes);
-    const bool changed = AxesAndTraces(state, &measuring);
+    CountColumnsInBlocks(traces.first, block.channelCount, block.decimation, block.columns,
+                         [&](const CountedColumns& columns) {
+                             StoreColumns(traces, columns);
+                             measuring.Columns(columns);
+                         });
     measuring.Finish(state.measurements);
     return changed;
 }

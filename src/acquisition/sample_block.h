@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
+#include "columns/column_counts.h"
 #include "scaling/range.h"
-
-constexpr int kMaxChannels = 4;
 
 struct SampleBlock {
     // readCount samples, scan-major, in the buffer that the block writes now

@@ -1,46 +1,13 @@
 #include "columns/column_counts.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "lanes/cpu_features.h"
 
+#if defined(__SSE2__)
+#include "lanes/sse2_lanes.h"
 #include "columns/column_lanes.h"
 #endif
 
 namespace {
-
-#if defined(__SSE2__)
-struct Sse2 {
-    using V = __m128i;
-    static constexpr int kLanes = 8;
-    static V Load(const std::int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-    template <typename T>
-    static void Store(T* p, V v) {
-        _mm_store_si128(reinterpret_cast<V*>(p), v);
-    }
-    static V Zero() { return _mm_setzero_si128(); }
-    static V Set16(std::int16_t v) { return _mm_set1_epi16(v); }
-    static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
-    static V Max16(V a, V b) { return _mm_max_epi16(a, b); }
-    static V UnpackLow16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
-    static V UnpackHigh16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
-    static V UnpackLow32(V a, V b) { return _mm_unpacklo_epi32(a, b); }
-    static V UnpackHigh32(V a, V b) { return _mm_unpackhi_epi32(a, b); }
-    static V MultiplyAdd16(V a, V b) { return _mm_madd_epi16(a, b); }
-    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
-    static V Add64(V a, V b) { return _mm_add_epi64(a, b); }
-    static V MinOfHalves(V v) { return v; }
-    static V MaxOfHalves(V v) { return v; }
-    static V Add32OfHalves(V v) { return v; }
-    static V Add64OfHalves(V v) { return v; }
-};
-#endif
-
-#if defined(OSVARO_AVX2_LANES)
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
 
 // The counts that the vector lanes did not take, one at a time, from the
 // start of a scan.
@@ -73,7 +40,7 @@ std::int32_t CountInVectorLanes(const std::int16_t* scans, int channels, std::in
 
 template <int kChannels>
 void CountColumnOf(const std::int16_t* scans, std::int32_t rows, ColumnCounts& out, CountingForm form) {
-    for (int c = 0; c < kMaxInterleaved; ++c) {
+    for (int c = 0; c < kMaxChannels; ++c) {
         out.lo[c] = 32767;
         out.hi[c] = -32768;
         out.sum[c] = 0;

@@ -1,8 +1,9 @@
 // The vector form of the column pass (column_counts.h), written once over an
-// instruction set: column_counts.cpp compiles it for SSE2, which every
-// x86-64 processor has, and column_counts_avx2.cpp for AVX2, chosen at run
-// time where the processor has it. Everything here has internal linkage, so
-// that each file keeps the code made for its own instruction set.
+// instruction set (lanes/): column_counts.cpp compiles it for SSE2, which
+// every x86-64 processor has, and column_counts_avx2.cpp for AVX2, chosen at
+// run time where the processor has it. Everything here has internal
+// linkage, so that each file keeps the code made for its own instruction
+// set.
 #pragma once
 
 #include <emmintrin.h>
@@ -157,7 +158,7 @@ std::int32_t CountInLanes(const std::int16_t* counts, std::int32_t n, ColumnCoun
     return i;
 }
 
-// The same for any channel count from 1 to kMaxInterleaved.
+// The same for any channel count from 1 to kMaxChannels.
 template <class Isa>
 std::int32_t CountInLanesOf(int channels, const std::int16_t* counts, std::int32_t n, ColumnCounts& out) {
     switch (channels) {

@@ -6,11 +6,10 @@
 
 #include <cstdint>
 
+#include "columns/column_counts.h"
 #include "measure/crossing_search.h"
 #include "measure/crossings_along_columns.h"
-#include "acquisition/sample_block.h"
 #include "scaling/range.h"
-#include "columns/column_counts.h"
 
 struct ChannelMeasurements {
     std::int32_t samples = 0;  // 0: nothing measured
@@ -40,8 +39,9 @@ struct ChannelMeasurements {
 std::int32_t CrossingHysteresis(std::int32_t peakToPeak);
 
 // Every list entry of the scanCount scans of channelCount samples at scans
-// (scan-major), into out[0 .. channelCount - 1]. Entries beyond the channel
-// list are left alone.
+// (scan-major), into out[0 .. channelCount - 1], one sample at a time: the
+// measurements where the traces are summed in floats. Entries beyond the
+// channel list are left alone.
 void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                      ChannelMeasurements* out);
 // MeasureChannels' second pass alone: the crossings of every entry whose
@@ -49,16 +49,17 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
 void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out);
 
 // The same measurements taken along the traces' column pass in integers
-// (traces/channel_trace.h). The extremes are those of the raw-range pass
-// (SampleBlock::UpdateRawRanges), which give the crossings' band before the
-// column pass; the sums come from the columns' sums; and the crossings from
-// the columns' extremes, and from the samples of the few columns that they
-// leave open, read while the caches still hold them.
-class MeasurementsAlongColumns final : public CountsFollower {
+// (columns/column_counts.h), to the bit. The extremes are those of the
+// raw-range pass, which give the crossings' band before the column pass;
+// the sums come from the columns' sums; and the crossings from the columns'
+// extremes, and from the samples of the few columns that they leave open,
+// read while the caches still hold them.
+class MeasurementsAlongColumns {
 public:
     MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount,
                              const RawRange* extremes);
-    void Counted(const CountedColumns& columns) override;
+    // The columns that the pass has just counted, in turn.
+    void Columns(const CountedColumns& columns);
     // After the pass: with the scans after its columns added, or, where it
     // did not count these scans in turn, from every scan anew.
     void Finish(ChannelMeasurements* out);

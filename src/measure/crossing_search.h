@@ -1,7 +1,8 @@
-// The search for crossings of a band in every entry of a block of
-// interleaved scans at once: the measurements' second pass, after their
-// extremes have given each entry its mid level and band
-// (measure/channel_measurements.h).
+// The crossings of a band, one sample at a time: the rule that the
+// measurements' crossings follow (measure/channel_measurements.h), and
+// their search over every sample where the traces are summed in floats.
+// Along the traces' column pass the same crossings come from the columns'
+// extremes (measure/crossings_along_columns.h).
 #pragma once
 
 #include <cstdint>
@@ -30,26 +31,9 @@ struct EntryCrossings {
     Crossings falling;
 };
 
-// How the search reads the samples: in the widest vector registers that the
-// processor has, as the processing does, or in a narrower form, so that
-// tests can check each form on any processor.
-enum class CrossingForm { Widest, Sse2, OneByOne };
-
 // Follows entries[0 .. channelCount - 1] through the scans [from, to) of
-// channelCount (1 to 4) interleaved samples at scans, from the state they
+// channelCount (1 to kMaxChannels) interleaved samples at scans, from the state they
 // are in; scan indices count from scans. A search in several steps takes
-// the same as one when each step but the last ends kCrossingRowScans
-// (channelCount) whole scans after the step's start.
+// the same as one.
 void FollowCrossings(const std::int16_t* scans, std::int32_t from, std::int32_t to, int channelCount,
-                     EntryCrossings* entries, CrossingForm form = CrossingForm::Widest);
-
-// The scans of the widest rows of the vector form, which a step of the
-// search best takes whole: 48 samples.
-constexpr std::int32_t CrossingRowScans(int channelCount) { return 48 / channelCount; }
-
-// The vector form for AVX2 (crossing_search_avx2.cpp), where the build has
-// it, for processors that have AVX2: follows the first n samples from
-// scans, the start of scan firstScan, in whole rows of its registers;
-// returns how many it took.
-std::int32_t FollowCrossingsInAvx2Lanes(const std::int16_t* scans, int channelCount, std::int32_t n,
-                                        std::int32_t firstScan, EntryCrossings* entries);
+                     EntryCrossings* entries);

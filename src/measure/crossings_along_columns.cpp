@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include <emmintrin.h>
-
 #include "columns/column_counts.h"
+#include "lanes/sse2_lanes.h"
 
 namespace {
 
@@ -50,19 +49,17 @@ struct CrossingLanes {
 // A group of 24 samples, three SSE2 registers from the start of a scan:
 // lane k holds entry k % channels, since 24 is a multiple of every channel
 // count.
-constexpr int kGroup = 24;
+constexpr int kGroup = 3 * Sse2::kLanes;
 
 // Which lanes of a group hold which entry, every bit set in those lanes.
 struct EntryLanes {
-    std::int16_t of[4][4][kGroup] = {};  // [channels - 1][entry][lane]
+    std::int16_t of[kMaxChannels][kMaxChannels][kGroup] = {};  // [channels - 1][entry][lane]
     constexpr EntryLanes() {
-        for (int c = 1; c <= 4; ++c)
+        for (int c = 1; c <= kMaxChannels; ++c)
             for (int k = 0; k < kGroup; ++k) of[c - 1][k % c][k] = -1;
     }
 };
 constexpr EntryLanes kEntryLanes{};
-
-__m128i Load(const std::int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // The first of the scans [from, to) whose sample of entry j lies beyond
 // bound, at or above it (kAbove) or at or below it; to when none does.
@@ -75,35 +72,30 @@ std::int32_t FirstBeyondOf(const std::int16_t* scans, int j, std::int32_t from, 
     const std::int16_t edge = static_cast<std::int16_t>(kAbove ? bound - 1 : bound + 1);
     const std::int16_t never = kAbove ? 32767 : -32768;
     const std::int16_t* lanes = kEntryLanes.of[kChannels - 1][j];
-    __m128i bounds[3];
+    using V = Sse2::V;
+    V bounds[3];
     for (int r = 0; r < 3; ++r) {
-        const __m128i entry = Load(lanes + 8 * r);
-        bounds[r] = _mm_or_si128(_mm_and_si128(entry, _mm_set1_epi16(edge)),
-                                 _mm_andnot_si128(entry, _mm_set1_epi16(never)));
+        const V entry = Sse2::Load(lanes + Sse2::kLanes * r);
+        bounds[r] = Sse2::Or(Sse2::And(entry, Sse2::Set16(edge)), Sse2::AndNot(entry, Sse2::Set16(never)));
     }
     const auto beyond = [&bounds](const std::int16_t* p, int r) {
-        const __m128i x = Load(p + 8 * r);
-        return kAbove ? _mm_cmpgt_epi16(x, bounds[r % 3]) : _mm_cmpgt_epi16(bounds[r % 3], x);
+        const V x = Sse2::Load(p + Sse2::kLanes * r);
+        return kAbove ? Sse2::Greater16(x, bounds[r % 3]) : Sse2::Greater16(bounds[r % 3], x);
     };
     // Two groups at a time, then one.
     constexpr std::int32_t kGroupScans = kGroup / kChannels;
     std::int32_t scan = from;
     for (; scan + 2 * kGroupScans <= to; scan += 2 * kGroupScans) {
         const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
-        __m128i any = beyond(p, 0);
-        for (int r = 1; r < 6; ++r) any = _mm_or_si128(any, beyond(p, r));
-        if (_mm_movemask_epi8(any) != 0) break;
+        V any = beyond(p, 0);
+        for (int r = 1; r < 6; ++r) any = Sse2::Or(any, beyond(p, r));
+        if (Sse2::Any(any)) break;
     }
     for (; scan + kGroupScans <= to; scan += kGroupScans) {
         const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
-        const __m128i hits[3] = {beyond(p, 0), beyond(p, 1), beyond(p, 2)};
-        const __m128i any = _mm_or_si128(_mm_or_si128(hits[0], hits[1]), hits[2]);
-        if (_mm_movemask_epi8(any) == 0) continue;
-        // The lanes as bits, which the packing keeps in their order.
-        const std::uint32_t bits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits[0], hits[1]))) |
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hits[2], hits[2])) & 0xFF) << 16;
-        return scan + __builtin_ctz(bits) / kChannels;
+        const V hits[3] = {beyond(p, 0), beyond(p, 1), beyond(p, 2)};
+        if (!Sse2::Any(Sse2::Or(Sse2::Or(hits[0], hits[1]), hits[2]))) continue;
+        return scan + __builtin_ctz(Sse2::Bits(hits[0], hits[1], hits[2])) / kChannels;
     }
     for (; scan < to; ++scan) {
         const std::int32_t v = scans[static_cast<std::ptrdiff_t>(scan) * kChannels + j];

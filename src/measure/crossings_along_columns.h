@@ -1,12 +1,12 @@
 // The crossings of each list entry's band followed along the traces' column
-// pass, from each column's extremes (measure/channel_measurements.h),
-// with the same results as FollowCrossings over every sample. A column
-// whose samples reach at most one side of the band changes the entry's side
-// at most once, at its first sample beyond the band on that side; so only a
-// column that reaches both sides is read sample by sample. Where a crossing
-// lies in any other column is looked up once the pass is done, and only for
-// the first and the last crossing of each direction, which are all that
-// the measurements keep.
+// pass, from each column's extremes (measure/channel_measurements.h), with
+// the same results as FollowCrossings, the rule one sample at a time. A
+// column whose samples reach at most one side of the band changes the
+// entry's side at most once, at its first sample beyond the band on that
+// side; so only a column that reaches both sides is read sample by sample.
+// Where a crossing lies in any other column is looked up once the pass is
+// done, and only for the first and the last crossing of each direction,
+// which are all that the measurements keep.
 #pragma once
 
 #include <cstdint>

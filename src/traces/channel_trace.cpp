@@ -257,8 +257,8 @@ bool PrepareArrays(ChannelTrace& trace, std::int32_t planColumns, std::int32_t d
 // handing counts that can be summed as integers, and map through the same
 // axes.
 bool InterleavedCounts(const ChannelTrace* traces, int count, std::int32_t decimation, SampleCounts* counts) {
-    static_assert(kMaxInterleaved <= kLanes, "a column's channels go one to a lane");
-    if (count < 1 || count > kMaxInterleaved) return false;
+    static_assert(kMaxChannels <= kLanes, "a column's channels go one to a lane");
+    if (count < 1 || count > kMaxChannels) return false;
     for (int i = 0; i < count; ++i) {
         if (traces[i].xAxis != traces[0].xAxis || traces[i].yAxis != traces[0].yAxis) return false;
         if (!traces[i].reader || !traces[i].reader->HandCounts(counts[i])) return false;
@@ -267,10 +267,6 @@ bool InterleavedCounts(const ChannelTrace* traces, int count, std::int32_t decim
     }
     return true;
 }
-
-// The follower reads some 16 KiB behind the pass at 2 MS/s, which the caches
-// still hold.
-constexpr int kColumnsPerFollow = 32;
 
 }  // namespace
 
@@ -285,50 +281,54 @@ void ChannelTrace::Compute(std::int32_t planColumns, std::int32_t decimation) {
 }
 
 bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t decimation) {
-    SampleCounts counts[kMaxInterleaved];
+    SampleCounts counts[kMaxChannels];
     return InterleavedCounts(traces, count, decimation, counts);
 }
 
-void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
-                   CountsFollower* follower) {
-    SampleCounts counts[kMaxInterleaved];
-    if (!InterleavedCounts(traces, count, decimation, counts)) {
-        for (int i = 0; i < count; ++i) traces[i].Compute(planColumns, decimation);
-        return;
+bool BeginTracesFromCounts(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
+                           TracesFromCounts& out) {
+    SampleCounts counts[kMaxChannels];
+    if (!InterleavedCounts(traces, count, decimation, counts)) return false;
+    out = TracesFromCounts{traces, count, decimation, counts[0].first, {}, {}};
+    for (int i = 0; i < count; ++i) {
+        out.voltsPerCount[i] = counts[i].voltsPerCount;
+        out.prepared[i] = PrepareArrays(traces[i], planColumns, decimation);
     }
-    bool prepared[kMaxInterleaved] = {};
-    for (int i = 0; i < count; ++i) prepared[i] = PrepareArrays(traces[i], planColumns, decimation);
+    return true;
+}
 
+void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns) {
     // Lanes without a channel repeat the last one's scale.
     CountScale scale;
-    for (int k = 0; k < kLanes; ++k) scale.voltsPerCount[k] = counts[k < count ? k : count - 1].voltsPerCount;
+    for (int k = 0; k < kLanes; ++k) scale.voltsPerCount[k] = traces.voltsPerCount[k < traces.count ? k : traces.count - 1];
     const DoubleLanes unitLow = {scale.voltsPerCount[0], scale.voltsPerCount[1]};
     const DoubleLanes unitHigh = {scale.voltsPerCount[2], scale.voltsPerCount[3]};
     scale.squareLow = unitLow * unitLow;
     scale.squareHigh = unitHigh * unitHigh;
 
-    // Column by column through the block, every channel at once: the block
-    // is read once, in the order it lies in memory, and each column's
-    // channels are scaled and mapped together, one to a lane.
-    const std::int16_t* first = counts[0].first;
-    const std::int16_t* scans = first;
-    const std::int32_t columnElements = decimation * count;
-    ColumnCounts columns[kColumnsPerFollow];
-    for (std::int32_t s = 0; s < planColumns; ++s, scans += columnElements) {
-        const int unfollowed = s % kColumnsPerFollow;
-        const ColumnCounts& column = columns[unfollowed];
-        CountColumn(scans, count, decimation, columns[unfollowed]);
-        if (follower && (unfollowed == kColumnsPerFollow - 1 || s == planColumns - 1)) {
-            follower->Counted(
-                CountedColumns{first, count, (s - unfollowed) * decimation, decimation, unfollowed + 1, columns});
-        }
-        const ShownLanes volts = Shown(FromCounts(column, scale), decimation);
-        const ShownLanes rows = Rows(volts, *traces[0].yAxis);
-        const float x = ColumnX(traces[0], s);
-        for (int i = 0; i < count; ++i) {
-            if (prepared[i]) StorePoints(traces[i], s, x, volts, rows, i, decimation);
+    // Each column's channels are scaled and mapped together, one to a lane.
+    const ChannelTrace& leader = traces.traces[0];
+    for (int c = 0; c < columns.count; ++c) {
+        const std::int32_t s = columns.firstColumn + c;
+        const ShownLanes volts = Shown(FromCounts(columns.counts[c], scale), traces.decimation);
+        const ShownLanes rows = Rows(volts, *leader.yAxis);
+        const float x = ColumnX(leader, s);
+        for (int i = 0; i < traces.count; ++i) {
+            if (traces.prepared[i]) StorePoints(traces.traces[i], s, x, volts, rows, i, traces.decimation);
         }
     }
+}
+
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation) {
+    TracesFromCounts integers;
+    if (!BeginTracesFromCounts(traces, count, planColumns, decimation, integers)) {
+        for (int i = 0; i < count; ++i) traces[i].Compute(planColumns, decimation);
+        return;
+    }
+    // Column by column through the block, every channel at once: the block
+    // is read once, in the order it lies in memory.
+    CountColumnsInBlocks(integers.first, count, decimation, planColumns,
+                         [&integers](const CountedColumns& columns) { StoreColumns(integers, columns); });
 }
 
 void ChannelTrace::FreePoints() {

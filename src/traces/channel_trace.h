@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "columns/column_counts.h"
 #include "platform_handles.h"
 #include "scaling/axis.h"
 #include "traces/point_f.h"
 
 class SampleSource;
-class CountsFollower;
 struct ChannelDrawingObjects;
 
 // A column's mean and extremes in volts, as the readout shows them.
@@ -46,12 +46,32 @@ struct ChannelTrace {
 
 // Compute on each of count traces, with the same points to the bit. When the
 // traces read the channels of one block of counts in list order, it takes
-// every channel's columns in one pass over the block and sums the counts as
-// integers; otherwise, and whenever that could differ from the floats, it
-// calls Compute on each. The one pass tells a follower of each column as it
-// counts it; the floats tell it nothing.
-void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
-                   CountsFollower* follower = nullptr);
+// every channel's columns in one pass over the block (BeginTracesFromCounts,
+// CountColumnsInBlocks, StoreColumns) and sums the counts as integers;
+// otherwise, and whenever that could differ from the floats, it calls
+// Compute on each.
+void ComputeTraces(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation);
 
 // Whether ComputeTraces takes the one pass in integers for these traces.
 bool ComputesInIntegers(const ChannelTrace* traces, int count, std::int32_t decimation);
+
+// The traces' part in the integer column pass: count traces, the channels
+// of the block of counts at first in list order, which map their columns
+// through the same axes.
+struct TracesFromCounts {
+    ChannelTrace* traces = nullptr;
+    int count = 0;
+    std::int32_t decimation = 1;
+    const std::int16_t* first = nullptr;
+    float voltsPerCount[kMaxChannels] = {};
+    bool prepared[kMaxChannels] = {};  // false: the trace's arrays could not be made
+};
+
+// When ComputeTraces would take the integer pass for these traces, readies
+// their arrays for planColumns columns and out for StoreColumns, and
+// returns true; otherwise leaves both alone.
+bool BeginTracesFromCounts(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
+                           TracesFromCounts& out);
+
+// The points of columns that the pass has just counted over traces.first.
+void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns);

@@ -171,7 +171,7 @@ TEST(IntegerColumns, EveryFormInterleavingAndLength) {
     std::mt19937 random(7);
     std::vector<std::int16_t> counts(4 * 200);
     for (const CountingForm form : {CountingForm::Widest, CountingForm::Sse2, CountingForm::OneByOne}) {
-        for (int channels = 1; channels <= kMaxInterleaved; ++channels) {
+        for (int channels = 1; channels <= kMaxChannels; ++channels) {
             for (std::int32_t rows = 1; rows <= 200; ++rows) {
                 // Random counts, and every seventh length all -32768, whose
                 // pairs of squares reach 2^31.

@@ -1,7 +1,7 @@
 // The measurements that the processing takes along the traces' column pass
 // against MeasureChannels over the same shown scans, bit for bit; and the
-// crossing search, in each of its forms and in steps, against the band's
-// rule written out here one sample at a time.
+// crossings along the columns against the band's rule one sample at a time
+// (FollowCrossings), which MeasureChannels follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,7 +182,8 @@ TEST(MeasureAlongColumnsTest, TakenFromTheColumnPass) {
     // reports them.
     const RawRange extremes[kMaxChannels] = {{-1000, 1000}, {-2000, 2000}};
     MeasurementsAlongColumns along(b.Shown(), b.scansPerHalf, b.channelCount, extremes);
-    ComputeTraces(st.traces, b.channelCount, b.columns, b.decimation, &along);
+    CountColumnsInBlocks(b.Shown(), b.channelCount, b.decimation, b.columns,
+                         [&along](const CountedColumns& columns) { along.Columns(columns); });
     ChannelMeasurements got[kMaxChannels];
     along.Finish(got);
     for (int j = 0; j < b.channelCount; ++j) {
@@ -209,108 +210,60 @@ TEST(MeasureAlongColumnsTest, FloatTracesMeasureEveryScan) {
     EXPECT_GT(want[0].rising.count, 100);
 }
 
-// The band's rule, one sample at a time.
-void FollowOneSample(EntryCrossings& e, std::int16_t v, std::int32_t scan) {
-    if (!e.banded) return;
-    const auto note = [scan](Crossings& c) {
-        if (c.count++ == 0) c.first = scan;
-        c.last = scan;
-    };
-    if (v >= e.upper) {
-        if (e.side == BandSide::Below) note(e.rising);
-        e.side = BandSide::Above;
-    } else if (v <= e.lower) {
-        if (e.side == BandSide::Above) note(e.falling);
-        e.side = BandSide::Below;
-    }
-}
-
-// Every form, in one step and in steps of whole widest rows (the last one
-// ragged), for every channel count; the entries' bands are narrow and wide,
-// at the limits, or absent, and the signals jump across them in runs, so
-// that rows carry no crossing, one, or several of several entries.
-TEST(MeasureCrossingsTest, EveryFormAndStepAsTheRule) {
-    Xorshift32 random{424242};
-    for (int channels = 1; channels <= 4; ++channels) {
-        const std::int32_t scans = 5000 + 17 * channels;
-        const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 3, 40, 1);
-        EntryCrossings bands[4];
-        const std::int16_t uppers[4] = {100, 32767, 20000, 0};
-        const std::int16_t lowers[4] = {-100, -32768, 19998, 0};
-        for (int j = 0; j < channels; ++j) {
-            bands[j].banded = j != 3;
-            bands[j].upper = uppers[j];
-            bands[j].lower = lowers[j];
-        }
-        EntryCrossings want[4];
-        for (int j = 0; j < channels; ++j) want[j] = bands[j];
-        for (std::int32_t i = 0; i < scans * channels; ++i) {
-            FollowOneSample(want[i % channels], data[i], i / channels);
-        }
-        EXPECT_GT(want[0].rising.count + want[0].falling.count, 50);
-
-        for (const CrossingForm form : {CrossingForm::Widest, CrossingForm::Sse2, CrossingForm::OneByOne}) {
-            for (const std::int32_t step : {scans, 7 * CrossingRowScans(channels), CrossingRowScans(channels)}) {
-                SCOPED_TRACE(testing::Message() << channels << " channels, form " << static_cast<int>(form)
-                                                << ", steps of " << step << " scans");
-                EntryCrossings got[4];
-                for (int j = 0; j < channels; ++j) got[j] = bands[j];
-                for (std::int32_t from = 0; from < scans; from += step) {
-                    FollowCrossings(data.data(), from, std::min(scans, from + step), channels, got, form);
-                }
-                for (int j = 0; j < channels; ++j) {
-                    ExpectSame(want[j].rising, got[j].rising, "rising");
-                    ExpectSame(want[j].falling, got[j].falling, "falling");
-                    EXPECT_EQ(want[j].side, got[j].side);
-                }
-            }
-        }
-    }
-}
-
-// Along columns of every width, by their extremes, with the scans after the
-// last column sample by sample: the same as the band's rule. The levels are
-// held for runs shorter and longer than a column, so that columns reach no
-// side, one, or both, several times in a row, and the first and last
-// crossings lie anywhere in their columns.
+// Along columns of every width, counted in the pass's blocks (the last one
+// ragged), by their extremes, with the scans after the last column sample
+// by sample: the same as the band's rule, for every channel count. The
+// levels are held for runs shorter and longer than a column, so that
+// columns reach no side, one, or both, several times in a row, and the
+// first and last crossings lie anywhere in their columns; the entries'
+// bands are wide and narrow, at the limits, near one of them, or absent,
+// and the signals jump across them, so that several entries cross in one
+// column.
 TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
-    Xorshift32 random{977};
-    for (int channels = 1; channels <= 4; ++channels) {
-        const std::int32_t scans = 3000 + 11 * channels;
-        const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, 2, 90, 8);
-        const std::int16_t uppers[4] = {300, 10, 32767, 0};
-        const std::int16_t lowers[4] = {-300, 8, -32768, 0};
-        EntryCrossings want[4];
-        for (int j = 0; j < channels; ++j) {
-            want[j].banded = j != 3;
-            want[j].upper = uppers[j];
-            want[j].lower = lowers[j];
-        }
-        for (std::int32_t i = 0; i < scans * channels; ++i) {
-            FollowOneSample(want[i % channels], data[i], i / channels);
-        }
-        EXPECT_GT(want[0].rising.count + want[0].falling.count, 20);
+    struct Levels {
+        const char* desc;
+        std::uint32_t seed, odds, oddsPerEntry;
+        int divisor;
+        std::int16_t uppers[4];
+        std::int16_t lowers[4];
+        std::int32_t leastCrossings;  // of entry 0, so that the case is not vacuous
+    };
+    const Levels levels[] = {
+        {"runs of about two scans for entry 0, a band two counts wide", 977, 2, 90, 8, {300, 10, 32767, 0},
+         {-300, 8, -32768, 0}, 20},
+        {"runs of about three scans, a band near the top", 424242, 3, 40, 1, {100, 32767, 20000, 0},
+         {-100, -32768, 19998, 0}, 50},
+    };
+    for (const Levels& l : levels) {
+        Xorshift32 random{l.seed};
+        for (int channels = 1; channels <= 4; ++channels) {
+            const std::int32_t scans = 3000 + 11 * channels;
+            const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, l.odds, l.oddsPerEntry, l.divisor);
+            EntryCrossings want[4];
+            for (int j = 0; j < channels; ++j) {
+                want[j].banded = j != 3;
+                want[j].upper = l.uppers[j];
+                want[j].lower = l.lowers[j];
+            }
+            FollowCrossings(data.data(), 0, scans, channels, want);
+            EXPECT_GT(want[0].rising.count + want[0].falling.count, l.leastCrossings);
 
-        for (const std::int32_t rows : {1, 7, 64, 1000}) {
-            SCOPED_TRACE(testing::Message() << channels << " channels, columns of " << rows << " scans");
-            CrossingsAlongColumns along(data.data(), scans, channels);
-            for (int j = 0; j < channels; ++j) {
-                if (want[j].banded) along.Band(j, uppers[j], lowers[j]);
-            }
-            // In batches of three columns, as a pass tells of them.
-            ColumnCounts columns[3];
-            std::int32_t from = 0;
-            while (from + 3 * rows <= scans) {
-                for (ColumnCounts& column : columns) {
-                    CountColumn(data.data() + static_cast<std::size_t>(from) * channels, channels, rows, column);
-                    from += rows;
+            for (const std::int32_t rows : {1, 7, 64, 1000}) {
+                SCOPED_TRACE(testing::Message() << l.desc << ", " << channels << " channels, columns of " << rows
+                                                << " scans");
+                CrossingsAlongColumns along(data.data(), scans, channels);
+                for (int j = 0; j < channels; ++j) {
+                    if (want[j].banded) along.Band(j, l.uppers[j], l.lowers[j]);
                 }
-                along.Columns(from - 3 * rows, rows, 3, columns);
-            }
-            along.Scans(from, scans);
-            for (int j = 0; j < channels; ++j) {
-                ExpectSame(want[j].rising, along.Rising(j), "rising");
-                ExpectSame(want[j].falling, along.Falling(j), "falling");
+                const std::int32_t columns = scans / rows;
+                CountColumnsInBlocks(data.data(), channels, rows, columns, [&along](const CountedColumns& c) {
+                    along.Columns(c.from, c.rows, c.count, c.counts);
+                });
+                along.Scans(columns * rows, scans);
+                for (int j = 0; j < channels; ++j) {
+                    ExpectSame(want[j].rising, along.Rising(j), "rising");
+                    ExpectSame(want[j].falling, along.Falling(j), "falling");
+                }
             }
         }
     }
