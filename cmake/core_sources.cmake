@@ -1,8 +1,9 @@
 # The numeric core's sources under SRC_DIR: every source of the rooms below
-# ui except the Windows parts, whose names end in _win.cpp. On x86-64 the AVX2 forms of the vector passes (NAME_avx2.cpp) are
-# compiled for AVX2 alone, and NAME.cpp, which chooses them at run time on
-# processors that have it, with OSVARO_AVX2_LANES; elsewhere they are left
-# out. Source properties hold for the directory that calls this.
+# ui except the Windows parts, whose names end in _win.cpp. On x86-64 the
+# AVX2 forms of the vector passes (NAME_avx2.cpp) are compiled for AVX2
+# alone, and NAME.cpp, which chooses them at run time on processors that
+# have it (lanes/cpu_features.h), with OSVARO_AVX2_LANES; elsewhere they are
+# left out. Source properties hold for the directory that calls this.
 function(osvaro_core_sources src_dir out_var)
   set(rooms scaling lanes device columns traces measure trigger acquisition readout plot)
   list(TRANSFORM rooms APPEND "/*.cpp" OUTPUT_VARIABLE patterns)

@@ -300,7 +300,9 @@ bool BeginTracesFromCounts(ChannelTrace* traces, int count, std::int32_t planCol
 void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns) {
     // Lanes without a channel repeat the last one's scale.
     CountScale scale;
-    for (int k = 0; k < kLanes; ++k) scale.voltsPerCount[k] = traces.voltsPerCount[k < traces.count ? k : traces.count - 1];
+    for (int k = 0; k < kLanes; ++k) {
+        scale.voltsPerCount[k] = traces.voltsPerCount[k < traces.count ? k : traces.count - 1];
+    }
     const DoubleLanes unitLow = {scale.voltsPerCount[0], scale.voltsPerCount[1]};
     const DoubleLanes unitHigh = {scale.voltsPerCount[2], scale.voltsPerCount[3]};
     scale.squareLow = unitLow * unitLow;

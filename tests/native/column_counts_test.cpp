@@ -97,24 +97,30 @@ TEST(IntegerColumns, EveryPlanBothRangesBitForBitAsDescribed) {
             for (const Pattern pattern :
                  {Pattern::Random, Pattern::AllLowest, Pattern::AllHighest, Pattern::AlternatingExtremes}) {
                 for (std::int32_t i = 0; i < scans * b.channelCount; ++i) b.data[i] = CountAt(pattern, i, random);
-                ProcessPicture(st);
+                // The picture's steps alone, and with the measurements beside
+                // the traces in each block of columns, each into new arrays.
+                for (const auto steps : {ProcessPicture, ProcessHalfBuffer}) {
+                    for (int c = 0; c < b.channelCount; ++c) st.traces[c].FreePoints();
+                    steps(st);
 
-                for (int c = 0; c < b.channelCount; ++c) {
-                    const ChannelTrace& t = st.traces[c];
-                    ASSERT_EQ(static_cast<std::size_t>(b.columns), t.meanPoints.size());
-                    for (std::int32_t s = 0; s < b.columns; ++s) {
-                        const Column want = Described(b, c, s, st.xAxis, st.yAxis);
-                        bool same = Same(want.x, t.meanPoints[s].X) && Same(want.mean, t.meanPoints[s].Y);
-                        if (b.decimation > 1) {
-                            const std::int32_t k = 2 * b.columns - 1 - s;
-                            same = same && Same(want.hi, t.envelopePoints[s].Y) &&
-                                   Same(want.lo, t.envelopePoints[k].Y) && Same(want.upper, t.bandPoints[s].Y) &&
-                                   Same(want.lower, t.bandPoints[k].Y);
-                        }
-                        ++columnsChecked;
-                        if (!same && ++mismatches <= 5) {
-                            ADD_FAILURE() << scans << " scans, range code " << rangeCode << ", " << NameOf(pattern)
-                                          << ", list entry " << c << ", column " << s;
+                    for (int c = 0; c < b.channelCount; ++c) {
+                        const ChannelTrace& t = st.traces[c];
+                        ASSERT_EQ(static_cast<std::size_t>(b.columns), t.meanPoints.size());
+                        for (std::int32_t s = 0; s < b.columns; ++s) {
+                            const Column want = Described(b, c, s, st.xAxis, st.yAxis);
+                            bool same = Same(want.x, t.meanPoints[s].X) && Same(want.mean, t.meanPoints[s].Y);
+                            if (b.decimation > 1) {
+                                const std::int32_t k = 2 * b.columns - 1 - s;
+                                same = same && Same(want.hi, t.envelopePoints[s].Y) &&
+                                       Same(want.lo, t.envelopePoints[k].Y) &&
+                                       Same(want.upper, t.bandPoints[s].Y) && Same(want.lower, t.bandPoints[k].Y);
+                            }
+                            ++columnsChecked;
+                            if (!same && ++mismatches <= 5) {
+                                ADD_FAILURE() << scans << " scans, range code " << rangeCode << ", "
+                                              << NameOf(pattern) << (steps == ProcessPicture ? ", picture" : "")
+                                              << ", list entry " << c << ", column " << s;
+                            }
                         }
                     }
                 }

@@ -238,7 +238,8 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
         Xorshift32 random{l.seed};
         for (int channels = 1; channels <= 4; ++channels) {
             const std::int32_t scans = 3000 + 11 * channels;
-            const std::vector<std::int16_t> data = HeldLevels(random, scans, channels, l.odds, l.oddsPerEntry, l.divisor);
+            const std::vector<std::int16_t> data =
+                HeldLevels(random, scans, channels, l.odds, l.oddsPerEntry, l.divisor);
             EntryCrossings want[4];
             for (int j = 0; j < channels; ++j) {
                 want[j].banded = j != 3;
