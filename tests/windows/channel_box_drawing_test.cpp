@@ -23,6 +23,8 @@ constexpr int kHeight = 20;
 
 std::uint32_t Shown(COLORREF colour) { return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour); }
 
+INT_PTR CALLBACK IgnoreEverything(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 // An empty dialog with box CH0 in it.
 struct DialogWithBox {
     HWND dialog = nullptr;
@@ -36,7 +38,7 @@ struct DialogWithBox {
             wchar_t face[6] = L"Arial";
         } empty;
         dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &empty.head, nullptr,
-                                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+                                            IgnoreEverything, 0);
         box = CreateWindowExW(0, L"BUTTON", L"CH0", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, kWidth, kHeight, dialog,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_CH0)), nullptr, nullptr);
         SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(bold.handle), FALSE);
