@@ -3,7 +3,7 @@
 #include "acquisition/app_state.h"
 #include "scaling/nice_step.h"
 
-bool AnyChannelSelected(std::uint32_t channelMask) { return (channelMask & 0xFu) != 0; }
+bool AnyChannelSelected(std::uint32_t channelMask) { return (channelMask & ((1u << kMaxChannels) - 1)) != 0; }
 
 int BuildChannelList(AppState& state) {
     SampleBlock& block = state.block;
