@@ -24,6 +24,7 @@
 #include "ui/rate_field.h"
 #include "ui/readout_tips.h"
 #include "ui/run_control.h"
+#include "ui/screen_fit.h"
 #include "ui/show_message.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
@@ -116,6 +117,7 @@ void StopDrawingLibrary() {
 bool TakeDialogKey(const MSG& message) {
     HWND dialog = mainDialog.window;
     if (dialog == nullptr || GetAncestor(message.hwnd, GA_ROOT) != dialog) return false;
+    if (TakeRateFieldKey(dialog, message)) return true;
     if (IsCopyChord(message)) {
         if (GetFocus() == GetDlgItem(dialog, IDC_RATE)) return false;
         CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT));
@@ -139,6 +141,27 @@ void StopKeyFilter() {
     if (mainDialog.keyFilter != nullptr) UnhookWindowsHookEx(mainDialog.keyFilter);
     mainDialog.keyFilter = nullptr;
     mainDialog.window = nullptr;
+}
+
+// The template's place and size at a high DPI can reach past the screen's
+// edge; the window goes where it is seen whole, as narrow as needed.
+void FitIntoScreen(HWND dialog) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    RECT window;
+    if (!GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetWindowRect(dialog, &window)) {
+        return;
+    }
+    const RECT& work = monitor.rcWork;
+    const PixelRect fitted = FitIntoWorkArea(PixelRect{window.left, window.top, window.right, window.bottom},
+                                             PixelRect{work.left, work.top, work.right, work.bottom});
+    if (fitted.left == window.left && fitted.top == window.top && fitted.right == window.right &&
+        fitted.bottom == window.bottom) {
+        return;
+    }
+    SetWindowPos(dialog, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The data area follows the plot control's size and its DPI; the dialog
@@ -212,6 +235,7 @@ void TakeOverRange(HWND list) {
 INT_PTR OnInitDialog(HWND dialog) {
     AddAboutItem(dialog);
     SetWindowIcon(dialog);
+    FitIntoScreen(dialog);
     StartDrawingLibrary();
     TakePlotControl(dialog);
     FillRangeList(dialog);
@@ -225,7 +249,11 @@ INT_PTR OnInitDialog(HWND dialog) {
 // Matched on the whole wParam: control id and notification code together.
 void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
     switch (command) {
-        case IDCANCEL:  // Esc and the close box
+        case IDCANCEL:  // Esc, the close box, WM_CLOSE and SC_CLOSE
+            // An open menu runs a loop of its own inside the dialog's, which
+            // would go on after the dialog ended, acquiring with no window:
+            // the menu ends first.
+            EndMenu();
             EndDialog(dialog, IDCANCEL);
             break;
         case IDC_CH0:

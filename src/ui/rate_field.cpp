@@ -31,3 +31,11 @@ bool TakeRateFromField(HWND dialog) {
     if (typed.held) SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_SETPOS32, 0, typed.rate);
     return true;
 }
+
+bool TakeRateFieldKey(HWND dialog, const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN) return false;
+    if (message.hwnd != GetDlgItem(dialog, IDC_RATE)) return false;
+    // Text that is no number stays for Start to report, as on leaving.
+    TakeRateFromField(dialog);
+    return true;
+}

@@ -6,6 +6,7 @@
 #include "acquisition/app_state.h"
 #include "readout/readout.h"
 #include "res/resource.h"
+#include "ui/screen_fit.h"
 
 namespace {
 
@@ -38,23 +39,35 @@ bool Prepare(const ReadoutTips& tips, TrackingTip& tip) {
     return true;
 }
 
-// Shows text with its top left at screen, or hides the tip when the text is
-// empty.
-void Show(const ReadoutTips& tips, TrackingTip& tip, wchar_t* text, POINT screen) {
+// Gives the tip its text, ready to be placed; hides it when the text is
+// empty, and then returns false.
+bool SetText(const ReadoutTips& tips, TrackingTip& tip, wchar_t* text) {
     if (text[0] == L'\0') {
-        if (!tip.shown) return;
+        if (!tip.shown) return false;
         TTTOOLINFOW tool = ToolOf(tips, nullptr);
         SendMessageW(tip.window, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         tip.shown = false;
-        return;
+        return false;
     }
-    if (!Prepare(tips, tip)) return;
+    if (!Prepare(tips, tip)) return false;
     TTTOOLINFOW tool = ToolOf(tips, text);
     SendMessageW(tip.window, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    return true;
+}
+
+// Shows the tip, with its text set, with its top left at screen.
+void ShowAt(const ReadoutTips& tips, TrackingTip& tip, POINT screen) {
     SendMessageW(tip.window, TTM_TRACKPOSITION, 0, MAKELPARAM(screen.x, screen.y));
     if (tip.shown) return;
+    TTTOOLINFOW tool = ToolOf(tips, nullptr);
     SendMessageW(tip.window, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     tip.shown = true;
+}
+
+// Shows text with its top left at screen, or hides the tip when the text is
+// empty.
+void Show(const ReadoutTips& tips, TrackingTip& tip, wchar_t* text, POINT screen) {
+    if (SetText(tips, tip, text)) ShowAt(tips, tip, screen);
 }
 
 void Hide(const ReadoutTips& tips, TrackingTip& tip) {
@@ -90,12 +103,39 @@ void ShowReadoutAt(ReadoutTips& tips, POINT point) {
     if (tips.cursor.shown && !wasShown) WatchLeaving(tips.dialog);
 }
 
-// A check box's measurements, below it.
+// The four check boxes on the screen, one above the other.
+PixelRect ChannelBoxesOnScreen(HWND dialog) {
+    RECT all = {};
+    for (int id = IDC_CH0; id <= IDC_CH3; ++id) {
+        RECT box;
+        GetWindowRect(GetDlgItem(dialog, id), &box);
+        UnionRect(&all, &all, &box);
+    }
+    return PixelRect{all.left, all.top, all.right, all.bottom};
+}
+
+PixelRect WorkAreaOf(HWND window) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    return PixelRect{work.left, work.top, work.right, work.bottom};
+}
+
+// A check box's measurements, below the boxes or, near the screen's bottom
+// edge, above them: a tip over the boxes would hide the ones the user is
+// about to point at. Placed by the program: the tooltip's own move onto
+// the screen would take it over the boxes.
 void ShowBoxTip(ReadoutTips& tips, HWND box) {
     tips.boxText = MeasurementsOf(*tips.shown, GetDlgCtrlID(box) - IDC_CH0);
+    if (!SetText(tips, tips.box, tips.boxText.text)) return;
+    TTTOOLINFOW tool = ToolOf(tips, nullptr);
+    const LRESULT size = SendMessageW(tips.box.window, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
     RECT r;
     GetWindowRect(box, &r);
-    Show(tips, tips.box, tips.boxText.text, POINT{r.left, r.bottom + kBoxTipGap});
+    const TipPosition at = PlaceBoxTip(ChannelBoxesOnScreen(tips.dialog), r.left, LOWORD(size), HIWORD(size),
+                                       kBoxTipGap, WorkAreaOf(box));
+    ShowAt(tips, tips.box, POINT{at.left, at.top});
 }
 
 // The mouse over a check box: the box's measurements show as it comes, until

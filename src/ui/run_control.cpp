@@ -83,7 +83,10 @@ void OnStart(HWND dialog, PlotPaint& paint) {
         SendDlgItemMessageW(dialog, IDC_RATE_SPIN, UDM_SETPOS32, 0, RoundToInt32(start.grantedRate));
     if (start.failure == StartFailure::None) {
         // The last run's picture gives way to this run's with the next
-        // paint, which the first half buffer asks for.
+        // paint, which the first half buffer asks for. Start means live:
+        // Hold is unticked too, whatever held the picture (the user, or a
+        // Single picture).
+        HoldFrame(paint, appState.exchange, false);
         EndKeptFrame(paint);
     } else {
         ShowStartFailure(dialog, start);

@@ -140,7 +140,8 @@ bool PressCloseBox(HWND window);
 // the window is the one that hears the mouse there (a control, or the
 // dialog over a disabled one). True once the pointer is there.
 bool MovePointer(HWND window, POINT client);
-// The texts of the program's tooltips that are shown now.
+// The program's tooltips that are shown now, and their texts.
+std::vector<HWND> ShownTooltipWindows(const Program& program);
 std::vector<std::wstring> ShownTooltips(const Program& program);
 // The first shown tooltip text that `wanted` accepts, once there is one;
 // empty when none comes in time.

@@ -40,11 +40,15 @@ bool MovePointer(HWND window, POINT client) {
   });
 }
 
-std::vector<std::wstring> ShownTooltips(const Program& program) {
+std::vector<HWND> ShownTooltipWindows(const Program& program) {
   TooltipSearch search{program.id, {}};
   if (program.started) EnumWindows(CollectTooltip, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<std::wstring> ShownTooltips(const Program& program) {
   std::vector<std::wstring> texts;
-  for (HWND tip : search.found) texts.push_back(Text(tip));
+  for (HWND tip : ShownTooltipWindows(program)) texts.push_back(Text(tip));
   return texts;
 }
 
