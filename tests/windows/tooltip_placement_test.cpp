@@ -44,7 +44,9 @@ struct Hover {
             const bool shown = driver::WaitUntil(
                 [&] {
                     for (HWND window : driver::ShownTooltipWindows(running.program)) {
-                        if (driver::Text(window).rfind(start, 0) == 0) return GetWindowRect(window, &tip) != FALSE;
+                        // A tip that is still being laid out has no size yet.
+                        if (driver::Text(window).rfind(start, 0) != 0 || !GetWindowRect(window, &tip)) continue;
+                        return IsRectEmpty(&tip) == FALSE;
                     }
                     return false;
                 },
