@@ -80,7 +80,10 @@ TEST(TooltipPlacement, MeasurementsOpenBelowTheCheckBoxesOrAboveThemAtTheScreens
             GetWindowRect(hover.running.dialog, &window);
             ASSERT_TRUE(SetWindowPos(hover.running.dialog, nullptr, window.left, work.bottom - (window.bottom - window.top),
                                      0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
-            ASSERT_TRUE(driver::WaitUntilPainted(hover.running.dialog));
+            ASSERT_TRUE(driver::WaitUntil([&] {
+                RECT moved{};
+                return GetWindowRect(hover.running.dialog, &moved) && moved.bottom == work.bottom;
+            }));
         }
         const RECT boxes = hover.Boxes();
         for (const int channel : {0, 3}) {
