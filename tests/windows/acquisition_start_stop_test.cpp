@@ -188,6 +188,25 @@ void MoveBelowThePlot(RunningProgram& app, HWND box) {
     EXPECT_TRUE(driver::WaitUntil([&] { return GetWindowRect(box, &r) && r.top > plot.bottom; }));
 }
 
+// Start at a rate whose buffer the probe's memory cannot hold: the failed
+// start's box stands over the window, and the plot repaints `shown` behind
+// it and after it.
+void ExpectAFailedStartKeeps(RunningProgram& app, const driver::Capture& shown) {
+    ASSERT_TRUE(app.SetRate(L"2000000"));
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
+    HWND box = driver::WaitForMessageBox(app.program);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(driver::MessageText(box), L"Memory allocation failed");
+    MoveBelowThePlot(app, box);
+    app.RepaintPlot();
+    const driver::Capture behindTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(behindTheBox.pixels == shown.pixels) << Difference(shown, behindTheBox);
+    ASSERT_TRUE(driver::PressOk(app.program, box));
+    app.RepaintPlot();
+    const driver::Capture afterTheBox = driver::CapturePlot(app.dialog);
+    EXPECT_TRUE(afterTheBox.pixels == shown.pixels) << Difference(shown, afterTheBox);
+}
+
 void PressPause(RunningProgram& app) {
     driver::PostKey(app.Control(IDC_START), VK_PAUSE);
     Sleep(100);
@@ -246,21 +265,8 @@ TEST(StoppedPicture, StaysThroughEveryRepaintAndAFailedStartUntilAStartRuns) {
         if (now.pixels != stopped.pixels) driver::SaveCapture(now, repaint.desc);
     }
 
-    // The box of the failed start stands over the window; the plot repaints
-    // behind it what it showed.
-    ASSERT_TRUE(app.SetRate(L"2000000"));
-    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
-    HWND box = driver::WaitForMessageBox(app.program);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(driver::MessageText(box), L"Memory allocation failed");
-    MoveBelowThePlot(app, box);
-    app.RepaintPlot();
-    const driver::Capture behindTheBox = driver::CapturePlot(app.dialog);
-    EXPECT_TRUE(behindTheBox.pixels == stopped.pixels) << Difference(stopped, behindTheBox);
-    ASSERT_TRUE(driver::PressOk(app.program, box));
-    app.RepaintPlot();
-    const driver::Capture afterTheBox = driver::CapturePlot(app.dialog);
-    EXPECT_TRUE(afterTheBox.pixels == stopped.pixels) << Difference(stopped, afterTheBox);
+    ExpectAFailedStartKeeps(app, stopped);
+    if (HasFatalFailure()) return;
 
     ASSERT_TRUE(app.SetRate(L"20000"));
     const long long transfers = app.Reported("transfers");
@@ -292,19 +298,8 @@ TEST(StoppedPicture, AStartThatEndsARunAndThenFailsLeavesThatRunsPicture) {
     const driver::Capture running = driver::CapturePlot(app.dialog);
     ASSERT_GT(CountColour(running, TraceColour(0)), 0);
 
-    ASSERT_TRUE(app.SetRate(L"2000000"));
-    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::MessageBoxShown);
-    HWND box = driver::WaitForMessageBox(app.program);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(driver::MessageText(box), L"Memory allocation failed");
-    MoveBelowThePlot(app, box);
-    app.RepaintPlot();
-    const driver::Capture behindTheBox = driver::CapturePlot(app.dialog);
-    EXPECT_TRUE(behindTheBox.pixels == running.pixels) << Difference(running, behindTheBox);
-    ASSERT_TRUE(driver::PressOk(app.program, box));
-    app.RepaintPlot();
-    const driver::Capture afterTheBox = driver::CapturePlot(app.dialog);
-    EXPECT_TRUE(afterTheBox.pixels == running.pixels) << Difference(running, afterTheBox);
+    ExpectAFailedStartKeeps(app, running);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(app.Report()["clears"], "1");
     EXPECT_TRUE(driver::MessageBoxes(app.program).empty());
     EXPECT_EQ(app.CloseWithEscape(), std::optional<DWORD>(0));
