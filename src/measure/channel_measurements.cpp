@@ -59,6 +59,27 @@ double ChannelMeasurements::PeriodScans() const {
     return periods > 0 ? span / periods : 0.0;
 }
 
+double ChannelMeasurements::RegularPeriodScans() const {
+    return IntervalsAgree(rising, falling) ? PeriodScans() : 0.0;
+}
+
+bool IntervalsAgree(const Crossings& rising, const Crossings& falling) {
+    std::int32_t intervals = 0;
+    std::int32_t spanned = 0;
+    std::int32_t shortest = INT32_MAX;
+    std::int32_t longest = 0;
+    for (const Crossings* c : {&rising, &falling}) {
+        if (c->count < 2) continue;
+        intervals += c->count - 1;
+        spanned += c->last - c->first;
+        shortest = std::min(shortest, c->shortest);
+        longest = std::max(longest, c->longest);
+    }
+    if (intervals < 2) return false;
+    const double mean = static_cast<double>(spanned) / intervals;
+    return longest - shortest <= 1.0 + kIntervalSpread * mean;
+}
+
 std::int32_t CrossingHysteresis(std::int32_t peakToPeak) { return std::max(peakToPeak / 10, 1); }
 
 void MeasureCrossings(const std::int16_t* scans, std::int32_t scanCount, int channelCount, ChannelMeasurements* out) {
@@ -86,7 +107,7 @@ void MeasureChannels(const std::int16_t* scans, std::int32_t scanCount, int chan
 
 MeasurementsAlongColumns::MeasurementsAlongColumns(const std::int16_t* scans, std::int32_t scanCount,
                                                    int channelCount, const RawRange* extremes)
-    : scans(scans), scanCount(scanCount), channelCount(channelCount), crossings(scans, scanCount, channelCount) {
+    : scans(scans), scanCount(scanCount), channelCount(channelCount), crossings(scans, channelCount) {
     if (channelCount <= 0 || channelCount > kMaxChannels) return;
     for (int j = 0; j < channelCount; ++j) {
         measured[j].samples = scanCount;

@@ -29,7 +29,20 @@ struct ChannelMeasurements {
     // Scans per period from the crossings of both directions together; 0
     // when neither direction has two crossings.
     double PeriodScans() const;
+    // PeriodScans where the crossings come at regular intervals
+    // (IntervalsAgree), else 0: the period that the texts may show.
+    double RegularPeriodScans() const;
 };
+
+// Noise crosses the band at any interval, and so does a signal that noise
+// swamps; a sine close to half the rate beats, and crosses only where the
+// beat is loud. The mean interval of such crossings is a number, not a
+// period. A periodic signal crosses at intervals that differ only by the
+// scan that sampling rounds each to, and by a little jitter. So intervals
+// agree when there are at least two, and the longest and the shortest of
+// both directions lie within one scan and kIntervalSpread of their mean.
+constexpr double kIntervalSpread = 0.03;
+bool IntervalsAgree(const Crossings& rising, const Crossings& falling);
 
 // The hysteresis of the crossings: a tenth of the peak-to-peak span on
 // either side of the mid level, and at least one count. A crossing counts

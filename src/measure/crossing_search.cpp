@@ -4,13 +4,20 @@
 
 #include "columns/column_counts.h"
 
-namespace {
-
 void NoteCrossing(Crossings& crossings, std::int32_t scan) {
-    if (crossings.count == 0) crossings.first = scan;
+    if (crossings.count == 0) {
+        crossings.first = scan;
+    } else {
+        const std::int32_t interval = scan - crossings.last;
+        const bool firstInterval = crossings.count == 1;
+        if (firstInterval || interval < crossings.shortest) crossings.shortest = interval;
+        if (firstInterval || interval > crossings.longest) crossings.longest = interval;
+    }
     crossings.last = scan;
     ++crossings.count;
 }
+
+namespace {
 
 void FollowSample(EntryCrossings& e, std::int16_t v, std::int32_t scan) {
     if (!e.banded) return;

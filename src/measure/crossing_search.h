@@ -12,7 +12,14 @@ struct Crossings {
     std::int32_t count = 0;
     std::int32_t first = 0;
     std::int32_t last = 0;
+    // The shortest and the longest number of scans between two crossings in
+    // a row; 0 with fewer than two crossings.
+    std::int32_t shortest = 0;
+    std::int32_t longest = 0;
 };
+
+// A crossing at scan, after those of crossings.
+void NoteCrossing(Crossings& crossings, std::int32_t scan);
 
 // Which side of its band an entry's signal was last seen on.
 enum class BandSide : std::uint8_t { Unknown, Below, Above };

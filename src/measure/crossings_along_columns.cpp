@@ -30,22 +30,6 @@ bool Any(Lanes v) {
     return (halves[0] | halves[1]) != 0;
 }
 
-// One direction's crossings of every entry, one to a lane, as
-// CrossingsAlongColumns keeps them.
-struct CrossingLanes {
-    Lanes count;
-    Lanes first;
-    Lanes last;
-
-    // A crossing in each lane of crossed, searched from scan from.
-    void Note(Lanes crossed, std::int32_t from) {
-        const Lanes at = Lanes{} + from;
-        first = (crossed & (count == 0)) ? at : first;
-        last = crossed ? at : last;
-        count -= crossed;
-    }
-};
-
 // A group of 24 samples, three SSE2 registers from the start of a scan:
 // lane k holds entry k % channels, since 24 is a multiple of every channel
 // count.
@@ -117,14 +101,12 @@ std::int32_t FirstBeyond(const std::int16_t* scans, int channels, int j, std::in
 
 }  // namespace
 
-CrossingsAlongColumns::CrossingsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount)
-    : scans(scans), scanCount(scanCount), channelCount(channelCount) {
+CrossingsAlongColumns::CrossingsAlongColumns(const std::int16_t* scans, int channelCount)
+    : scans(scans), channelCount(channelCount) {
     for (int j = 0; j < kLanes; ++j) {
         upper[j] = kNeverAbove;
         lower[j] = kNeverBelow;
         above[j] = below[j] = 0;
-        risingCount[j] = risingFirst[j] = risingLast[j] = 0;
-        fallingCount[j] = fallingFirst[j] = fallingLast[j] = 0;
     }
 }
 
@@ -137,47 +119,37 @@ void CrossingsAlongColumns::Columns(std::int32_t from, std::int32_t rows, int co
     // x >= upper as x > upper - 1, x <= lower as lower + 1 > x: one compare each.
     const Lanes overUp = Load(upper) - 1;
     const Lanes underLow = Load(lower) + 1;
-    // The state in vector registers while the columns need only their
-    // extremes, and in the elements while an entry is followed sample by
-    // sample.
-    Lanes isAbove, isBelow;
-    CrossingLanes rising, falling;
-    const auto take = [&] {
-        isAbove = Load(above);
-        isBelow = Load(below);
-        rising = CrossingLanes{Load(risingCount), Load(risingFirst), Load(risingLast)};
-        falling = CrossingLanes{Load(fallingCount), Load(fallingFirst), Load(fallingLast)};
-    };
-    const auto keep = [&] {
-        Store(above, isAbove);
-        Store(below, isBelow);
-        Store(risingCount, rising.count);
-        Store(risingFirst, rising.first);
-        Store(risingLast, rising.last);
-        Store(fallingCount, falling.count);
-        Store(fallingFirst, falling.first);
-        Store(fallingLast, falling.last);
-    };
-    take();
+    // The sides in vector registers while the columns need only their
+    // extremes, and in the elements while a column's crossings are looked up.
+    Lanes isAbove = Load(above);
+    Lanes isBelow = Load(below);
     for (int c = 0; c < count; ++c, from += rows) {
         const Lanes reachesAbove = Load(columns[c].hi) > overUp;
         const Lanes reachesBelow = underLow > Load(columns[c].lo);
         // Reaching one side alone, an entry ends the column on that side,
         // and crossed in it if it was on the other.
-        rising.Note(reachesAbove & ~reachesBelow & isBelow, from);
-        falling.Note(reachesBelow & ~reachesAbove & isAbove, from);
+        const Lanes risesOnce = reachesAbove & ~reachesBelow & isBelow;
+        const Lanes fallsOnce = reachesBelow & ~reachesAbove & isAbove;
         const Lanes both = reachesAbove & reachesBelow;
         isAbove = both ? isAbove : (isAbove | reachesAbove) & ~reachesBelow;
         isBelow = both ? isBelow : (isBelow | reachesBelow) & ~reachesAbove;
-        if (!Any(both)) continue;
-        // Reaching both, an entry may cross any number of times.
-        keep();
+        if (!Any(risesOnce | fallsOnce | both)) continue;
+        // A single crossing lies at the column's first sample beyond the
+        // band on the side crossed to; reaching both sides, an entry may
+        // cross any number of times.
+        Store(above, isAbove);
+        Store(below, isBelow);
+        const std::int32_t to = from + rows;
         for (int j = 0; j < channelCount; ++j) {
-            if (both[j]) Follow(j, from, from + rows);
+            if (risesOnce[j]) NoteCrossing(rising[j], FirstBeyond<true>(scans, channelCount, j, from, to, upper[j]));
+            if (fallsOnce[j]) NoteCrossing(falling[j], FirstBeyond<false>(scans, channelCount, j, from, to, lower[j]));
+            if (both[j]) Follow(j, from, to);
         }
-        take();
+        isAbove = Load(above);
+        isBelow = Load(below);
     }
-    keep();
+    Store(above, isAbove);
+    Store(below, isBelow);
 }
 
 void CrossingsAlongColumns::Scans(std::int32_t from, std::int32_t to) {
@@ -194,29 +166,13 @@ void CrossingsAlongColumns::Follow(int j, std::int32_t from, std::int32_t to) {
         if (!below[j]) falls = FirstBeyond<false>(scans, channelCount, j, scan, rises, lower[j]);
         scan = rises < falls ? rises : falls;
         if (scan == to) return;
-        const bool rising = scan == rises;
-        if (above[j] || below[j]) {
-            std::int32_t* count = rising ? risingCount : fallingCount;
-            if (count[j]++ == 0) (rising ? risingFirst : fallingFirst)[j] = scan;
-            (rising ? risingLast : fallingLast)[j] = scan;
-        }
-        above[j] = rising ? -1 : 0;
-        below[j] = rising ? 0 : -1;
+        const bool up = scan == rises;
+        if (above[j] || below[j]) NoteCrossing(up ? rising[j] : falling[j], scan);
+        above[j] = up ? -1 : 0;
+        below[j] = up ? 0 : -1;
     }
 }
 
-std::int32_t CrossingsAlongColumns::CrossingFrom(int j, std::int32_t from, bool rising) const {
-    return rising ? FirstBeyond<true>(scans, channelCount, j, from, scanCount, upper[j])
-                  : FirstBeyond<false>(scans, channelCount, j, from, scanCount, lower[j]);
-}
+Crossings CrossingsAlongColumns::Rising(int j) const { return rising[j]; }
 
-Crossings CrossingsAlongColumns::Rising(int j) const {
-    if (risingCount[j] == 0) return Crossings{};
-    return Crossings{risingCount[j], CrossingFrom(j, risingFirst[j], true), CrossingFrom(j, risingLast[j], true)};
-}
-
-Crossings CrossingsAlongColumns::Falling(int j) const {
-    if (fallingCount[j] == 0) return Crossings{};
-    return Crossings{fallingCount[j], CrossingFrom(j, fallingFirst[j], false),
-                     CrossingFrom(j, fallingLast[j], false)};
-}
+Crossings CrossingsAlongColumns::Falling(int j) const { return falling[j]; }

@@ -3,10 +3,9 @@
 // the same results as FollowCrossings, the rule one sample at a time. A
 // column whose samples reach at most one side of the band changes the
 // entry's side at most once, at its first sample beyond the band on that
-// side; so only a column that reaches both sides is read sample by sample.
-// Where a crossing lies in any other column is looked up once the pass is
-// done, and only for the first and the last crossing of each direction,
-// which are all that the measurements keep.
+// side; so only a column that reaches both sides is read sample by sample,
+// and in a column that crosses once only the samples up to its crossing
+// are read, for the intervals between crossings.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +18,7 @@ class CrossingsAlongColumns {
 public:
     // The entries of channelCount (1 to 4) interleaved samples, scan-major,
     // at scans; none has a band yet.
-    CrossingsAlongColumns(const std::int16_t* scans, std::int32_t scanCount, int channelCount);
+    CrossingsAlongColumns(const std::int16_t* scans, int channelCount);
     // Entry j's band, before the first scan is followed: a sample at or
     // above upper lies above it, one at or below lower below it; lower < upper.
     void Band(int j, std::int16_t upper, std::int16_t lower);
@@ -38,12 +37,8 @@ private:
     static constexpr int kLanes = 4;
 
     void Follow(int j, std::int32_t from, std::int32_t to);
-    // The scan of the crossing whose search begins at scan from: its first
-    // sample beyond the band above it (rising) or below it.
-    std::int32_t CrossingFrom(int j, std::int32_t from, bool rising) const;
 
     const std::int16_t* scans;
-    std::int32_t scanCount;
     int channelCount;
     // Per entry, one to an element, so that a column's step takes every
     // entry at once in vector lanes. The band's edges; for an entry without
@@ -55,13 +50,7 @@ private:
     // 0; both 0 while its side is unknown.
     alignas(16) std::int32_t above[kLanes];
     alignas(16) std::int32_t below[kLanes];
-    // The crossings so far in each direction, their first and last as the
-    // scan where the search for them begins: each crossing is the first
-    // sample from there on beyond the band on the side crossed to.
-    alignas(16) std::int32_t risingCount[kLanes];
-    alignas(16) std::int32_t risingFirst[kLanes];
-    alignas(16) std::int32_t risingLast[kLanes];
-    alignas(16) std::int32_t fallingCount[kLanes];
-    alignas(16) std::int32_t fallingFirst[kLanes];
-    alignas(16) std::int32_t fallingLast[kLanes];
+    // The crossings so far in each direction.
+    Crossings rising[kLanes];
+    Crossings falling[kLanes];
 };

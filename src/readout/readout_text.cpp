@@ -17,7 +17,9 @@ ReadoutLine Number(double volts, ValueUnit unit) {
 }
 
 // Four significant digits in the prefixed unit that puts 1 to 999.9 before
-// the point.
+// the point. The unit and the decimals are chosen for the number as it is
+// written, after rounding: 999.97 Hz reads "1.000 kHz", and 99.996 Hz
+// "100.0 Hz", never "1000.0 Hz" or "100.00 Hz".
 ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, double firstUnit) {
     ReadoutLine line = {};
     double scale = firstUnit;
@@ -30,10 +32,22 @@ ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, dou
         scale /= 1000.0;
         --u;
     }
-    const double shown = value * scale;
-    const int decimals = shown >= 100.0 ? 1 : shown >= 10.0 ? 2 : 3;
-    std::swprintf(line.text, kReadoutChars, L"%.*f %ls", decimals, shown, units[u]);
-    return line;
+    for (int decimals = 3;;) {
+        wchar_t number[kReadoutChars];
+        std::swprintf(number, kReadoutChars, L"%.*f", decimals, value * scale);
+        // Digits before the point: 4 - decimals of them keep four significant digits.
+        const int whole = static_cast<int>(std::wcscspn(number, L"."));
+        if (whole > 4 - decimals && decimals > 1) {
+            --decimals;
+        } else if (whole > 3 && u > 0) {
+            scale /= 1000.0;
+            --u;
+            decimals = 3;
+        } else {
+            std::swprintf(line.text, kReadoutChars, L"%ls %ls", number, units[u]);
+            return line;
+        }
+    }
 }
 
 ReadoutLine NoValue() {
@@ -111,7 +125,7 @@ MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPer
     cells.peakToPeak = FormatVolts(m.PeakToPeak() * volts, exact);
     cells.mean = FormatVolts(m.Mean() * volts, exact);
     cells.rms = FormatVolts(m.Rms() * volts, exact);
-    const double periodScans = m.PeriodScans();
+    const double periodScans = m.RegularPeriodScans();
     if (periodScans > 0.0 && rate > 0.0 && std::isfinite(rate)) {
         static const wchar_t* const hertz[] = {L"MHz", L"kHz", L"Hz", L"mHz"};
         static const wchar_t* const seconds[] = {L"s", L"ms", L"\u00B5s", L"ns"};

@@ -44,7 +44,8 @@ ReadoutLine FormatReadoutValues(int physicalChannel, float mean, float minimum, 
                                 bool clipped);
 
 // One channel's measurements, as their cells read. Frequency and period
-// read "—" without two crossings in one direction.
+// read "—" unless the crossings come at regular intervals
+// (measure/channel_measurements.h).
 struct MeasurementTexts {
     ReadoutLine minimum;
     ReadoutLine maximum;

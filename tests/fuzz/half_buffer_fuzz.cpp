@@ -171,7 +171,9 @@ void CheckMeasurements(const PlotFrame& frame, const AppState& state) {
         for (int d = 0; d < 2; ++d) {
             sameCrossings = sameCrossings && gotCrossings[d]->count == wantCrossings[d]->count &&
                             gotCrossings[d]->first == wantCrossings[d]->first &&
-                            gotCrossings[d]->last == wantCrossings[d]->last;
+                            gotCrossings[d]->last == wantCrossings[d]->last &&
+                            gotCrossings[d]->shortest == wantCrossings[d]->shortest &&
+                            gotCrossings[d]->longest == wantCrossings[d]->longest;
         }
         if (!same || !sameCrossings) Fail("measurements differ from those of the shown scans", j);
     }

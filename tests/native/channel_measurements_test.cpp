@@ -225,7 +225,7 @@ TEST(MeasureTextTest, MeasurementCellsResolveACount) {
     m.maximum = 32767;
     m.sum = -3277 + 32767 + 2 * 1000;
     m.sumOfSquares = 3277ull * 3277 + 32767ull * 32767 + 2 * 1000ull * 1000;
-    m.rising = Crossings{3, 100, 300};  // 100 scans a period
+    m.rising = Crossings{3, 100, 300, 100, 100};  // 100 scans a period
     const MeasurementTexts cells = FormatMeasurements(m, VoltsPerCountFor(kRangeBipolar10V), 20000.0,
                                                       ValueUnitForAxis(10.0f));
     // One count is 0.305 mV: four decimals.
@@ -247,6 +247,94 @@ TEST(MeasureTextTest, MeasurementCellsResolveACount) {
     // Millivolts on a +-0.05 V axis; a count at +-2 V is 0.061 mV.
     EXPECT_EQ(std::wstring(L"6.10 mV"), none.maximum.text);
     EXPECT_FALSE(none.clipped);
+}
+
+// Frequency and period where the crossings come at regular intervals, "—"
+// where they do not: a half buffer of 65,536 scans at 2 MS/s on +-10 V.
+TEST(MeasureTextTest, FrequencyOnlyFromRegularCrossings) {
+    constexpr double kRate = 2e6;
+    constexpr std::int32_t kScans = 65536;
+    const double c10 = CountsPerVolt(kRangeBipolar10V);
+    // Normally distributed, by Box and Muller, of sigma 1.
+    const auto gauss = [](Xorshift32& rng) {
+        const double u1 = (rng.Next() + 1.0) / 4294967297.0;
+        const double u2 = rng.Next() / 4294967296.0;
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * kPi * u2);
+    };
+    const auto sine = [](double hertz, double amplitude) {
+        return [=](std::int32_t s, Xorshift32&) { return amplitude * std::sin(2 * kPi * hertz * s / kRate + 0.3); };
+    };
+    const auto square = [](double hertz, double amplitude) {
+        return [=](std::int32_t s, Xorshift32&) { return std::fmod(s * hertz / kRate, 1.0) < 0.5 ? amplitude : -amplitude; };
+    };
+    struct Row {
+        const char* desc;
+        std::function<double(std::int32_t, Xorshift32&)> volts;
+        const wchar_t* frequency;  // as it reads
+    };
+    const Row rows[] = {
+        {"a clean 1 kHz sine", sine(1e3, 1.0), L"1.000 kHz"},
+        {"a clean 50 kHz sine", sine(5e4, 1.0), L"50.00 kHz"},
+        {"a 300 kHz sine: periods of 6 and 7 scans", sine(3e5, 1.0), L"300.0 kHz"},
+        {"a 1 kHz sine in noise of 10 mV", [&](std::int32_t s, Xorshift32& r) { return sine(1e3, 1.0)(s, r) + 0.01 * gauss(r); },
+         L"1.000 kHz"},
+        {"a 1 kHz square wave", square(1e3, 1.0), L"1.000 kHz"},
+        {"a 1.9 MHz sine, aliased to 100 kHz as the samples show it", sine(1.9e6, 1.0), L"100.0 kHz"},
+        {"a 999 kHz sine, beating at 2 kHz: crossings only where the beat is loud", sine(9.99e5, 1.0),
+         L"\u2014"},
+        {"noise of sigma 0.5 V", [&](std::int32_t, Xorshift32& r) { return 0.5 * gauss(r); }, L"\u2014"},
+        {"a 0.1 V sine of 1 kHz in noise of 0.1 V",
+         [&](std::int32_t s, Xorshift32& r) { return sine(1e3, 0.1)(s, r) + 0.1 * gauss(r); }, L"\u2014"},
+        {"a 1 kHz square wave with a glitch of one period's length",
+         [&](std::int32_t s, Xorshift32& r) { return s >= 30000 && s < 30400 ? -1.0 : square(1e3, 1.0)(s, r); },
+         L"\u2014"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        Xorshift32 rng{2463534242u};
+        std::vector<std::int16_t> data(kScans);
+        for (std::int32_t s = 0; s < kScans; ++s) data[s] = Quantise(row.volts(s, rng) * c10);
+        ChannelMeasurements m[kMaxChannels];
+        MeasureChannels(data.data(), kScans, 1, m);
+        const MeasurementTexts cells =
+            FormatMeasurements(m[0], VoltsPerCountFor(kRangeBipolar10V), kRate, ValueUnitForAxis(2.0f));
+        EXPECT_EQ(std::wstring(row.frequency), cells.frequency.text);
+        EXPECT_EQ(std::wstring(row.frequency) == L"\u2014", std::wstring(cells.period.text) == L"\u2014");
+    }
+}
+
+// The unit and the decimals follow the number as it is written: four
+// significant digits, below 1000 of the unit.
+TEST(MeasureTextTest, UnitsChosenAfterRounding) {
+    struct Row {
+        double periodScans;
+        double rate;
+        const wchar_t* frequency;
+        const wchar_t* period;
+    };
+    const Row rows[] = {
+        {1000.03, 1e6, L"1.000 kHz", L"1.000 ms"},     // 999.97 Hz, 1000.03 us
+        {999.94, 1e6, L"1.000 kHz", L"999.9 \u00B5s"},  // 1000.06 Hz
+        {1e6 / 99.996, 1e6, L"100.0 Hz", L"10.00 ms"},
+        {1e6 / 9.99996, 1e6, L"10.00 Hz", L"100.0 ms"},
+        {2.0, 2e6, L"1.000 MHz", L"1.000 \u00B5s"},
+        {4000.0, 1e3, L"250.0 mHz", L"4.000 s"},
+        {1.0, 1e3, L"1.000 kHz", L"1.000 ms"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.periodScans);
+        ChannelMeasurements m;
+        m.samples = 10;
+        // Two intervals of the period, in whole scans of a rate scaled to keep the fraction.
+        const double scale = 1000.0;
+        m.rising = Crossings{3, 0, static_cast<std::int32_t>(std::llround(2 * row.periodScans * scale)),
+                             static_cast<std::int32_t>(std::llround(row.periodScans * scale)),
+                             static_cast<std::int32_t>(std::llround(row.periodScans * scale))};
+        const MeasurementTexts cells =
+            FormatMeasurements(m, VoltsPerCountFor(kRangeBipolar10V), row.rate * scale, ValueUnitForAxis(2.0f));
+        EXPECT_EQ(std::wstring(row.frequency), cells.frequency.text);
+        EXPECT_EQ(std::wstring(row.period), cells.period.text);
+    }
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ void ExpectSame(const Crossings& want, const Crossings& got, const char* what) {
     EXPECT_EQ(want.count, got.count) << what;
     EXPECT_EQ(want.first, got.first) << what;
     EXPECT_EQ(want.last, got.last) << what;
+    EXPECT_EQ(want.shortest, got.shortest) << what;
+    EXPECT_EQ(want.longest, got.longest) << what;
 }
 
 void ExpectSame(const ChannelMeasurements& want, const ChannelMeasurements& got) {
@@ -252,7 +254,7 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
             for (const std::int32_t rows : {1, 7, 64, 1000}) {
                 SCOPED_TRACE(testing::Message() << l.desc << ", " << channels << " channels, columns of " << rows
                                                 << " scans");
-                CrossingsAlongColumns along(data.data(), scans, channels);
+                CrossingsAlongColumns along(data.data(), channels);
                 for (int j = 0; j < channels; ++j) {
                     if (want[j].banded) along.Band(j, l.uppers[j], l.lowers[j]);
                 }
