@@ -32,14 +32,22 @@ void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const Axis
 }
 
 void Axis::DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks,
-                        std::int32_t scansPerHalf, double actualRate) const {
+                        std::int32_t scansPerHalf, double actualRate, std::int32_t clientWidth) const {
     const TimeAxisTicks ticks = TimeAxisTicksOf(*this, plotRect, marks, scansPerHalf, actualRate);
-    // Each label is centred under the end of its tick: text output starts at
-    // the current position that LineTo leaves there, and ignores its own
-    // coordinates.
-    SetTextAlign(dc, TA_CENTER | TA_UPDATECP);
     for (int i = 0; i < ticks.count; ++i) {
         DrawLine(dc, ticks.columns[i], ticks.tickFrom, ticks.columns[i], ticks.tickTo);
-        DrawLabel(dc, 0, 0, ticks.labels[i]);
+        const AxisLabel& label = ticks.labels[i];
+        if (label.count < 0) continue;
+        // Measured in the font selected, which is the one drawn in.
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, label.text, label.count, &size);
+        // Each label is centred under the end of its tick: text output starts
+        // at the current position that LineTo leaves there, and ignores its
+        // own coordinates. One that would reach the control's right edge
+        // ends a pixel inside it instead.
+        const bool fits = TimeLabelFits(ticks.columns[i], size.cx, clientWidth);
+        if (!fits) MoveToEx(dc, clientWidth - kLabelInset, ticks.tickTo, nullptr);
+        SetTextAlign(dc, (fits ? TA_CENTER : TA_RIGHT) | TA_UPDATECP);
+        DrawLabel(dc, 0, 0, label);
     }
 }

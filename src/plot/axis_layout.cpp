@@ -31,6 +31,11 @@ AxisLabel FormatLabel(double value, int decimals, const wchar_t* unit) {
     label.count = -1;
     wchar_t number[kFormatChars];
     if (FormatFixed(number, kFormatChars, value, decimals) < 0) return label;
+    // Zero is the same in every unit and at every precision: "0", not "0.0m".
+    if (number[std::wcsspn(number, L"0.")] == L'\0') {
+        number[1] = L'\0';
+        unit = L"";
+    }
 
     wchar_t text[kFormatChars];
     const int count = std::swprintf(text, kFormatChars, L"%ls%ls", number, unit);
@@ -45,6 +50,12 @@ std::int32_t RowOf(const Axis& axis, double value) {
 }
 
 }  // namespace
+
+bool TimeLabelFits(std::int32_t column, std::int32_t labelWidth, std::int32_t clientWidth) {
+    // Centred text begins labelWidth / 2 (truncated) left of its point.
+    const std::int32_t end = column - labelWidth / 2 + labelWidth;
+    return end <= clientWidth - kLabelInset;
+}
 
 ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const AxisMarks& marks) {
     ValueAxisTicks ticks = {};

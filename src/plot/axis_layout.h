@@ -47,12 +47,22 @@ struct TimeAxisTicks {
 
 // Each tick lies on the row that yAxis maps its value to, to the nearest row.
 // Labels are in volts, or below 0.1 V in millivolts with the suffix "m",
-// with the decimals their step needs and no "-0".
+// with the decimals their step needs; a label of zero reads "0", on either
+// axis.
 ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, const AxisMarks& marks);
 
 // The half buffer of scansPerHalf / actualRate seconds spread over xAxis's
 // pixels; labelled in seconds, milliseconds ("m") or microseconds ("µ").
 // No ticks when that length is not a positive finite number, nor while
 // xAxis has no pixels yet.
+// Every label ends at least this many pixels inside the control.
+constexpr std::int32_t kLabelInset = 1;
+
+// Whether a time label labelWidth pixels wide, in the font it is drawn in,
+// centred on column as text output centres it, ends kLabelInset inside a
+// control clientWidth pixels wide. The last label, at the data area's right
+// column, may not: it is then drawn shifted left, to end there.
+bool TimeLabelFits(std::int32_t column, std::int32_t labelWidth, std::int32_t clientWidth);
+
 TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const AxisMarks& marks,
                               std::int32_t scansPerHalf, double actualRate);

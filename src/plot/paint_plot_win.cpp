@@ -139,7 +139,7 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
     const PixelRect& plotRect = geometry.dataArea;
     const ClientSize& client = geometry.client;
     frame.yAxis.DrawValueAxis(memory, plotRect, layout);
-    frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate);
+    frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate, client.width);
 
     const RECT clientRect = {0, 0, client.width, client.height};
     const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, clientRect);

@@ -54,6 +54,7 @@ struct Axis {
     // Ticks and labels into dc (Windows build only, plot/axis_drawing_win.cpp):
     // the value axis is drawn on yAxis, the time axis on xAxis.
     void DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks) const;
+    // clientWidth: the control's, which no label reaches.
     void DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks,
-                      std::int32_t scansPerHalf, double actualRate) const;
+                      std::int32_t scansPerHalf, double actualRate, std::int32_t clientWidth) const;
 };
