@@ -4,10 +4,13 @@
 // columns alone, and a run without a half buffer shows no axes at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "plot/axis_layout.h"
 #include "plot/plot_layout.h"
+#include "plot/top_down_bitmap_win.h"
 #include "running_program.h"
 #include "screen_font.h"
 
@@ -42,6 +45,80 @@ TEST(ValueAxisLabels, FitBetweenTheControlsLeftEdgeAndTheTicksAtEveryAxisEnd) {
                 EXPECT_LE(font.WidthOf(label.text, label.count), ticks.labelRight) << testing::PrintToString(text);
             }
         }
+    }
+}
+
+// A white canvas of the control's size with the DPI's font selected, whose
+// pixels the test reads in place.
+struct LabelCanvas {
+    ScreenFont font;
+    int width;
+    int height;
+    std::uint32_t* pixels = nullptr;
+    GdiObject<HBITMAP> bitmap;
+    Selection selection;
+    explicit LabelCanvas(const Screen& screen)
+        : font(screen.dpi), width(screen.width), height(screen.height), bitmap(MakeBitmap()),
+          selection(font.memory.dc, bitmap.handle) {
+        std::fill(pixels, pixels + width * height, 0x00FFFFFFu);
+        SetBkColor(font.memory.dc, RGB(255, 255, 255));
+    }
+    HBITMAP MakeBitmap() {
+        const BITMAPINFO info = TopDownBitmapInfo(width, height);
+        void* bits = nullptr;
+        HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels = static_cast<std::uint32_t*>(bits);
+        return made;
+    }
+    // Pixels other than white in the columns [left, right) and rows [top, bottom).
+    int InkIn(int left, int right, int top, int bottom) const {
+        GdiFlush();
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) ink += (pixels[y * width + x] & 0x00FFFFFFu) != 0x00FFFFFFu;
+        return ink;
+    }
+};
+
+// 256,000 Sa/s: a half buffer of 100 ms, whose last label, "100m", lies on
+// the data area's right column, where centred it would run past the
+// control's edge and be cut ("100r", or "100n", which reads as
+// nanoseconds). Drawn by the program's own axis in the font selected at
+// each DPI, it is whole and ends a pixel inside the control; the others
+// stay centred under their ticks.
+TEST(TimeAxisLabels, TheLastEndsInsideTheControlWholeAtEveryDpi) {
+    constexpr std::int32_t kScans = 25600;
+    constexpr double kRate = 256000.0;
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(testing::Message() << screen.dpi << " DPI");
+        const PlotLayout layout = PlotLayoutFor(screen.dpi);
+        const PixelRect plotRect = DataAreaOf(screen.width, screen.height, layout);
+        Axis axis = {};
+        axis.value.Set(0.0f, 1023.0f);
+        axis.pixel.Set(static_cast<float>(plotRect.left), static_cast<float>(plotRect.right - 1));
+        axis.UpdateMap();
+        const TimeAxisTicks ticks = TimeAxisTicksOf(axis, plotRect, layout, kScans, kRate);
+        ASSERT_EQ(11, ticks.count);
+        const AxisLabel& last = ticks.labels[ticks.count - 1];
+        ASSERT_EQ(std::wstring(L"100m"), std::wstring(last.text, static_cast<std::size_t>(last.count)));
+        ASSERT_EQ(plotRect.right - 1, ticks.columns[ticks.count - 1]);
+
+        LabelCanvas alone(screen);
+        TextOutW(alone.font.memory.dc, 0, 0, last.text, last.count);
+        const int labelInk = alone.InkIn(0, alone.width, 0, alone.height);
+        ASSERT_GT(labelInk, 0);
+
+        LabelCanvas canvas(screen);
+        axis.DrawTimeAxis(canvas.font.memory.dc, plotRect, layout, kScans, kRate, screen.width);
+        // Right of the middle between the last two ticks lies the last label alone.
+        const int from = (ticks.columns[ticks.count - 2] + ticks.columns[ticks.count - 1]) / 2;
+        EXPECT_EQ(labelInk, canvas.InkIn(from, canvas.width, ticks.tickTo, canvas.height)) << "the label is cut";
+        EXPECT_EQ(0, canvas.InkIn(canvas.width - kLabelInset, canvas.width, 0, canvas.height));
+        // The label before it, "90m", centred on its tick as ever.
+        const int before = ticks.columns[ticks.count - 2];
+        const int halfWidth = canvas.font.WidthOf(ticks.labels[ticks.count - 2].text, ticks.labels[ticks.count - 2].count) / 2;
+        EXPECT_GT(canvas.InkIn(before - halfWidth, before, ticks.tickTo, canvas.height), 0);
+        EXPECT_GT(canvas.InkIn(before + 1, before + halfWidth + 1, ticks.tickTo, canvas.height), 0);
     }
 }
 
