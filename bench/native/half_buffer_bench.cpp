@@ -423,6 +423,26 @@ int main(int argc, char** argv) {
     };
     triggered("TriggeredProcessing", "half buffer processing at 2 MS/s, trigger on, a crossing");
     triggered("UntriggeredSearchProcessing", "half buffer processing at 2 MS/s, trigger on, no crossing");
+    // The limit: the whole notification at 2 MS/s, with the trigger on and
+    // the measurements, the longer of its two searches, within a share of
+    // the half buffer's period, beside the least that reading it takes.
+    constexpr double kLimitShare = 0.25;  // % of the period
+    bool withinLimit = true;
+    const auto found = m.find("TriggeredProcessing");
+    const auto searched = m.find("UntriggeredSearchProcessing");
+    const auto read = m.find("PlainReadPass");
+    if (found != m.end() && searched != m.end() && read != m.end()) {
+        const double whole = std::max(found->second, searched->second);
+        const double share = 100.0 * whole / HalfBufferMicroseconds(Shared());
+        withinLimit = share <= kLimitShare;
+        std::printf("whole notification at 2 MS/s, trigger on, with measurements %.1f us: %.2f %% of the period, "
+                    "%s the limit of %.2f %%\n",
+                    whole, share, withinLimit ? "within" : "over", kLimitShare);
+        std::printf("table: whole notification at 2 MS/s, trigger on, with measurements (limit %.2f %%) | %.1f us | "
+                    "vectorised read pass over 512 KiB not in cache %.1f us | %.1f | %.2f %% (%s)\n",
+                    kLimitShare, whole, read->second, whole / read->second, share,
+                    withinLimit ? "within" : "over");
+    }
     const auto integers = m.find("TracesInIntegers");
     const auto floats = m.find("TracesInFloats");
     const auto source = m.find("TracesViaSampleSource");
@@ -435,5 +455,5 @@ int main(int argc, char** argv) {
                     integers->second, floats->second, floats->second / integers->second,
                     100.0 * integers->second / HalfBufferMicroseconds(Shared()));
     }
-    return 0;
+    return withinLimit ? 0 : 1;
 }
