@@ -26,13 +26,16 @@ int LabelDecimals(double step) {
     return kMaxDecimals;
 }
 
-AxisLabel FormatLabel(double value, int decimals, const wchar_t* unit) {
+// A value label that reads zero reads "0" in every unit and at every
+// precision ("0", not "0.0m"): the zero of a symmetric axis is the same in
+// all of them. Time labels keep their unit from the first one on ("0m"),
+// which tells the unit of the whole axis.
+AxisLabel FormatLabel(double value, int decimals, const wchar_t* unit, bool plainZero) {
     AxisLabel label = {};
     label.count = -1;
     wchar_t number[kFormatChars];
     if (FormatFixed(number, kFormatChars, value, decimals) < 0) return label;
-    // Zero is the same in every unit and at every precision: "0", not "0.0m".
-    if (number[std::wcsspn(number, L"0.")] == L'\0') {
+    if (plainZero && number[std::wcsspn(number, L"0.")] == L'\0') {
         number[1] = L'\0';
         unit = L"";
     }
@@ -76,7 +79,7 @@ ValueAxisTicks ValueAxisTicksOf(const Axis& yAxis, const PixelRect& plotRect, co
         const double value = lo + i * step;
         ticks.longRows[i] = RowOf(yAxis, value);
         ticks.labelBaselines[i] = ticks.longRows[i] + marks.valueLabelBaseline;
-        ticks.labels[i] = FormatLabel(InUnit(value, unit), decimals, unit.prefix);
+        ticks.labels[i] = FormatLabel(InUnit(value, unit), decimals, unit.prefix, true);
     }
     for (int i = 0; i < kValueTicks - 1; ++i) ticks.shortRows[i] = RowOf(yAxis, lo + (i + 0.5) * step);
     return ticks;
@@ -103,7 +106,7 @@ TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, cons
     for (double t = 0.0; t <= span && ticks.count < kMaxTimeTicks; t += step) {
         const std::int32_t offset = RoundToInt32(width * t / span);
         ticks.columns[ticks.count] = static_cast<std::int32_t>(offset + static_cast<double>(xAxis.pixel.lo));
-        ticks.labels[ticks.count] = FormatLabel(t, digits, unit.prefix);
+        ticks.labels[ticks.count] = FormatLabel(t, digits, unit.prefix, false);
         ++ticks.count;
     }
     return ticks;
