@@ -169,6 +169,10 @@ void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry,
     PaintFrame(paint, FrameToPaint(paint, exchange), geometry, target, LayoutFor(target), BackBuffer::DibSection);
 }
 
+void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext target) {
+    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(target), BackBuffer::DibSection);
+}
+
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
     // Published with every start and stop, the frame's channel count is the
     // block's whenever nothing is held or kept.

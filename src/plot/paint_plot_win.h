@@ -83,6 +83,13 @@ struct PlotGeometry {
 // the data area was laid out with), the DIB section.
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target);
 
+// The picture that the record's last paint drew, its frame as it is, drawn
+// again by the same paint into target: a memory context that holds a
+// bitmap of the client's size and the control's font and colours, as the
+// control's own context does. So a copy is what a paint draws, wherever
+// the control lies and whatever covers it on the screen.
+void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext target);
+
 // The frame that the record's next paint draws: the newest that exchange
 // publishes, taken now, unless the record holds or keeps its frame.
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange);

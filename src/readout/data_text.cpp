@@ -9,7 +9,7 @@
 namespace {
 
 // A fixed-point number: scaled is the value times 10^decimals.
-void AppendFixed(std::wstring& out, long long scaled, int decimals) {
+void AppendFixed(std::wstring& out, long long scaled, int decimals, const std::wstring& separator) {
     if (scaled < 0) out += L'-';
     unsigned long long magnitude = scaled < 0 ? 0ull - static_cast<unsigned long long>(scaled)
                                               : static_cast<unsigned long long>(scaled);
@@ -21,7 +21,7 @@ void AppendFixed(std::wstring& out, long long scaled, int decimals) {
         magnitude /= 10;
     } while (magnitude != 0 || n <= decimals);
     while (n > 0) {
-        if (n == decimals) out += L'.';
+        if (n == decimals) out += separator;
         out += digits[--n];
     }
 }
@@ -38,22 +38,24 @@ Digits DigitsToResolve(double resolution) {
 }
 
 // value rounded to the last digit, half away from zero (std::llround).
-void AppendNumber(std::wstring& out, double value, Digits digits) {
-    AppendFixed(out, std::llround(value * digits.scale), digits.decimals);
+void AppendNumber(std::wstring& out, double value, Digits digits, const std::wstring& separator) {
+    AppendFixed(out, std::llround(value * digits.scale), digits.decimals, separator);
 }
 
 // "20000", or "19999.5": the granted rate to a thousandth, trailing zeros left out.
-std::wstring RateText(double rate) {
+std::wstring RateText(double rate, const std::wstring& separator) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%.3f", rate);
     std::wstring shown(text);
     while (shown.back() == L'0') shown.pop_back();
     if (shown.back() == L'.') shown.pop_back();
+    const std::size_t point = shown.find(L'.');
+    if (point != std::wstring::npos) shown.replace(point, 1, separator);
     return shown;
 }
 
-void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries) {
-    out += L"t (s) at " + RateText(plan.actualRate) + L" Sa/s";
+void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries, const std::wstring& separator) {
+    out += L"t (s) at " + RateText(plan.actualRate, separator) + L" Sa/s";
     for (int j = 0; j < entries; ++j) {
         wchar_t cell[48];
         std::swprintf(cell, 48, L"\tCH%u (V, \u00B1%g V)", static_cast<unsigned>(plan.channels[j]),
@@ -65,7 +67,13 @@ void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries) {
 
 }  // namespace
 
-std::wstring DataText(const PlotPlan& plan, const ShownScans& scans) {
+std::wstring CellDecimalSeparator(const std::wstring& usersSeparator) {
+    const bool breaksACell = usersSeparator.empty() || usersSeparator.size() > 3 ||
+                             usersSeparator.find_first_of(L"\t\r\n0123456789+-") != std::wstring::npos;
+    return breaksACell ? L"." : usersSeparator;
+}
+
+std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator) {
     std::wstring out;
     const double rate = plan.actualRate;
     const int entries = scans.channelCount < plan.channelCount ? scans.channelCount : plan.channelCount;
@@ -77,12 +85,13 @@ std::wstring DataText(const PlotPlan& plan, const ShownScans& scans) {
     // About ten characters a cell, its tab or line end included.
     out.reserve(static_cast<std::size_t>(scans.scanCount + 1) * (entries + 1) * 10);
 
-    AppendHeader(out, plan, entries);
+    AppendHeader(out, plan, entries, decimalSeparator);
     for (std::int32_t scan = 0; scan < scans.scanCount; ++scan) {
-        AppendNumber(out, scan / rate, seconds);
+        AppendNumber(out, scan / rate, seconds, decimalSeparator);
         for (int j = 0; j < entries; ++j) {
             out += L'\t';
-            AppendNumber(out, scans.At(scan, j) * static_cast<double>(plan.voltsPerCount[j]), volts[j]);
+            const double value = scans.At(scan, j) * static_cast<double>(plan.voltsPerCount[j]);
+            AppendNumber(out, value, volts[j], decimalSeparator);
         }
         out += L"\r\n";
     }

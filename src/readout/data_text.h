@@ -4,12 +4,21 @@
 // "CH0 (V, ±10 V)" and so on in the list's order; then one line per scan,
 // the seconds from the window's start and each entry's volts, with the
 // decimals that tell neighbouring scans and neighbouring counts apart.
+// Numbers take the user's decimal separator, so that a spreadsheet in a
+// decimal-comma locale reads them as numbers; the cells stay apart by tabs
+// whatever the separator.
 #pragma once
 
 #include <string>
 
 #include "acquisition/frame_exchange.h"
 
-// The text of the frame's scans; empty when it has none. May throw
-// std::bad_alloc.
-std::wstring DataText(const PlotPlan& plan, const ShownScans& scans);
+// The separator that the cells' numbers take: the user's, unless it could
+// break the cells or read as part of a number (empty, a tab or line end, a
+// digit, a sign, longer than three characters), then ".".
+std::wstring CellDecimalSeparator(const std::wstring& usersSeparator);
+
+// The text of the frame's scans, with decimalSeparator (as
+// CellDecimalSeparator gives it) between each number's whole part and its
+// decimals; empty when it has none. May throw std::bad_alloc.
+std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator);

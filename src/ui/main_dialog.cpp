@@ -120,7 +120,7 @@ bool TakeDialogKey(const MSG& message) {
     if (TakeRateFieldKey(dialog, message)) return true;
     if (IsCopyChord(message)) {
         if (GetFocus() == GetDlgItem(dialog, IDC_RATE)) return false;
-        CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT));
+        CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT), mainDialog.paint, appState.plotRect);
         return true;
     }
     return TakePlotMenuKey(dialog, message, mainDialog.paint);

@@ -5,26 +5,34 @@
 #include <new>
 #include <string>
 
-#include "readout/data_text.h"
 #include "plot/gdi_holders_win.h"
+#include "plot/paint_plot_win.h"
+#include "readout/data_text.h"
+#include "res/resource.h"
+#include "ui/show_message.h"
 
 namespace {
 
-// A packed bottom-up 32-bit DIB of the control's pixels in movable global
-// memory, as the clipboard takes it; null when it cannot be made. The
-// pixels come from the control's own device context: what it shows, the
-// picture and nothing over it.
-HGLOBAL PackedDibOf(HWND plot, int width, int height) {
-    const WindowDc shown(plot);
-    if (!shown.dc) return nullptr;
-    const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(shown.dc, width, height));
-    const MemoryDc memory(shown.dc);
-    if (!bitmap.handle || !memory.dc) return nullptr;
-    {
-        const Selection selected(memory.dc, bitmap.handle);
-        BitBlt(memory.dc, 0, 0, width, height, shown.dc, 0, 0, SRCCOPY);
-    }
+// The picture as the paint draws it, into the bitmap, through a memory
+// context that holds the control's font and takes the colours that the
+// dialog gives the control's own context (WM_CTLCOLORSTATIC, which the
+// control sends before each paint), so that every label comes out as on
+// the screen. False when no context could be had.
+bool DrawPicture(HDC shown, HWND plot, PlotPaint& paint, PlotGeometry geometry, HBITMAP into) {
+    const MemoryDc memory(shown);
+    if (!memory.dc) return false;
+    const Selection selected(memory.dc, into);
+    const Selection font(memory.dc, reinterpret_cast<HGDIOBJ>(SendMessageW(plot, WM_GETFONT, 0, 0)));
+    SendMessageW(GetParent(plot), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(memory.dc),
+                 reinterpret_cast<LPARAM>(plot));
+    RepaintShownFrame(paint, geometry, memory.dc);
+    return true;
+}
 
+// A packed bottom-up 32-bit DIB of the bitmap, which no context holds, in
+// movable global memory, as the clipboard takes it; null when it cannot be
+// made.
+HGLOBAL PackedDibOf(HDC shown, HBITMAP bitmap, int width, int height) {
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof header;
     header.biWidth = width;
@@ -41,7 +49,7 @@ HGLOBAL PackedDibOf(HWND plot, int width, int height) {
         std::memcpy(bytes, &header, sizeof header);
         BITMAPINFO info = {};
         info.bmiHeader = header;
-        filled = GetDIBits(memory.dc, bitmap.handle, 0, static_cast<UINT>(height), bytes + sizeof header, &info,
+        filled = GetDIBits(shown, bitmap, 0, static_cast<UINT>(height), bytes + sizeof header, &info,
                            DIB_RGB_COLORS) == height;
         GlobalUnlock(dib);
     }
@@ -68,21 +76,26 @@ HGLOBAL GlobalTextOf(const std::wstring& text) {
 
 // Every program opens the one clipboard in turn, each for a moment: one
 // that has it open now (a clipboard viewer reading what was put there) will
-// have closed it a few milliseconds later.
+// have closed it a few milliseconds later. One that keeps it longer than a
+// second is not letting go, and the user hears so rather than wait.
 bool OpenClipboardInTurn(HWND owner) {
-    constexpr int kAttempts = 20;
-    for (int attempt = 1; attempt < kAttempts; ++attempt) {
+    constexpr ULONGLONG kPatienceMs = 1000;
+    const ULONGLONG start = GetTickCount64();
+    while (GetTickCount64() - start < kPatienceMs) {
         if (OpenClipboard(owner)) return true;
-        Sleep(5);
+        Sleep(10);
     }
     return OpenClipboard(owner) != 0;
 }
 
-// The clipboard's contents replaced by the data. The clipboard owns the
-// memory once it has taken it; what it did not take is freed here.
+// The clipboard's contents replaced by the data; while another program
+// keeps the clipboard, a message says so and its contents stay. The
+// clipboard owns the memory once it has taken it; what it did not take is
+// freed here.
 bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
     if (!OpenClipboardInTurn(owner)) {
         GlobalFree(data);
+        ShowMessage(owner, IDS_CLIPBOARD_BUSY, MB_OK);
         return false;
     }
     EmptyClipboard();
@@ -92,19 +105,33 @@ bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
     return taken;
 }
 
+// The decimal separator of the user's own settings, asked at each copy so
+// that a change in the settings counts at once; empty when it cannot be had.
+std::wstring UsersDecimalSeparator() {
+    // The locale's separator has at most three characters.
+    wchar_t separator[4] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 4) == 0) return {};
+    return separator;
+}
+
 }  // namespace
 
-bool CopyPlotPicture(HWND owner, HWND plot) {
+bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& dataArea) {
     RECT client;
     if (!GetClientRect(plot, &client) || client.right <= 0 || client.bottom <= 0) return false;
-    HGLOBAL dib = PackedDibOf(plot, client.right, client.bottom);
+    const PlotGeometry geometry = {ClientSize{client.right, client.bottom}, dataArea};
+    const WindowDc shown(plot);
+    if (!shown.dc) return false;
+    const GdiObject<HBITMAP> picture(CreateCompatibleBitmap(shown.dc, client.right, client.bottom));
+    if (!picture.handle || !DrawPicture(shown.dc, plot, paint, geometry, picture.handle)) return false;
+    HGLOBAL dib = PackedDibOf(shown.dc, picture.handle, client.right, client.bottom);
     return dib && GiveToClipboard(owner, CF_DIB, dib);
 }
 
 bool CopyPlotData(HWND owner, const PlotFrame& frame) {
     HGLOBAL text = nullptr;
     try {
-        const std::wstring data = DataText(frame.plan, frame.scans);
+        const std::wstring data = DataText(frame.plan, frame.scans, CellDecimalSeparator(UsersDecimalSeparator()));
         if (data.empty()) return false;
         text = GlobalTextOf(data);
     } catch (const std::bad_alloc&) {

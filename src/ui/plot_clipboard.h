@@ -1,19 +1,27 @@
-// The plot's picture on the clipboard, as the control shows it, as a
+// The plot's picture on the clipboard, as the paint draws it, as a
 // device-independent bitmap, and its samples as text; and the key that puts
 // the picture there. The clipboard is the user's:
 // the program puts there only what it is asked to, and keeps nothing.
+// Another program may keep it open: after about a second of trying, a
+// message box over the owner says that it is in use and nothing was
+// copied, and the clipboard keeps what it held.
 #pragma once
 
 #include <windows.h>
 
+#include "scaling/pixel_rect.h"
+
 struct PlotFrame;
+struct PlotPaint;
 
-// The plot control's pixels as shown now; false when the clipboard or the
-// memory could not be had.
-bool CopyPlotPicture(HWND owner, HWND plot);
+// The picture that the record's last paint drew, drawn again by the paint
+// into a bitmap of the plot control's size: the same pixels whether the
+// control is on the screen, partly off it or covered. False when nothing
+// was copied.
+bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& dataArea);
 
-// The frame's scans as Unicode text (readout/data_text.h); false when it has
-// none, or the clipboard or the memory could not be had.
+// The frame's scans as Unicode text (readout/data_text.h) with the user's
+// decimal separator; false when it has none, or nothing was copied.
 bool CopyPlotData(HWND owner, const PlotFrame& frame);
 
 // Ctrl+C, which copies the picture while the focus is in the main dialog

@@ -100,7 +100,9 @@ void CarryOut(PlotPaint& paint, PlotCommand command, POINT inPlot) {
             paint.measurementsShown = !paint.measurementsShown;
             InvalidatePlot(false);
             return;
-        case PlotCommand::CopyPicture: CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow); return;
+        case PlotCommand::CopyPicture:
+            CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow, paint, appState.plotRect);
+            return;
         case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
         default: break;
     }

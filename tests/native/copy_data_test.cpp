@@ -60,7 +60,7 @@ TEST(CopyDataText, HeaderTimesAndVoltsOnBothRanges) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
         const Scans scans({-32768, 32767, -1, 1, 0, 32766, 1, -32767}, 2);
-        EXPECT_EQ(std::wstring(row.text), DataText(PlanOf(row.rangeCode, 20000, {1, 3}), scans.shown));
+        EXPECT_EQ(std::wstring(row.text), DataText(PlanOf(row.rangeCode, 20000, {1, 3}), scans.shown, L"."));
     }
 }
 
@@ -75,7 +75,7 @@ TEST(CopyDataText, EveryCountAndEveryScanReadsApartFromItsNeighbours) {
         const Scans scans(counts, 1);
         const double rate = 19999.5;
         const PlotPlan plan = PlanOf(rangeCode, rate, {2});
-        const std::wstring text = DataText(plan, scans.shown);
+        const std::wstring text = DataText(plan, scans.shown, L".");
 
         const std::vector<std::wstring> lines = Split(text, L"\r\n");
         ASSERT_EQ(counts.size() + 2, lines.size()) << "a header, a line a scan, and the last line's end";
@@ -99,7 +99,50 @@ TEST(CopyDataText, EveryCountAndEveryScanReadsApartFromItsNeighbours) {
 
 TEST(CopyDataText, NoScansNoText) {
     const ShownScans none;
-    EXPECT_EQ(L"", DataText(PlanOf(kRangeBipolar10V, 20000, {0}), none));
+    EXPECT_EQ(L"", DataText(PlanOf(kRangeBipolar10V, 20000, {0}), none, L"."));
+}
+
+// Every number, the granted rate's too, takes the separator given; the
+// cells stay apart by tabs, the signs and digits as they were.
+TEST(CopyDataText, TheUsersSeparatorInEveryNumberTabsBetweenCells) {
+    struct Row {
+        const char* desc;
+        const wchar_t* separator;
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {"decimal comma", L",",
+         L"t (s) at 19999,5 Sa/s\tCH0 (V, \u00B12 V)\tCH2 (V, \u00B12 V)\r\n"
+         L"0,00000\t-2,00000\t1,99994\r\n"
+         L"0,00005\t-0,00006\t0,00000\r\n"},
+        {"a separator of two characters", L"\u066B\u066B",
+         L"t (s) at 19999\u066B\u066B5 Sa/s\tCH0 (V, \u00B12 V)\tCH2 (V, \u00B12 V)\r\n"
+         L"0\u066B\u066B00000\t-2\u066B\u066B00000\t1\u066B\u066B99994\r\n"
+         L"0\u066B\u066B00005\t-0\u066B\u066B00006\t0\u066B\u066B00000\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        const Scans scans({-32768, 32767, -1, 0}, 2);
+        const PlotPlan plan = PlanOf(kRangeBipolar2V, 19999.5, {0, 2});
+        EXPECT_EQ(std::wstring(row.text), DataText(plan, scans.shown, row.separator));
+    }
+}
+
+// The user's separator unless it would split a cell, end a line or read
+// as part of a number.
+TEST(CopyDataText, SeparatorsThatWouldBreakACellGiveAPoint) {
+    struct Row {
+        const wchar_t* users;
+        const wchar_t* taken;
+    };
+    const Row rows[] = {
+        {L",", L","},    {L".", L"."}, {L"\u066B", L"\u066B"}, {L"", L"."},  {L"\t", L"."},
+        {L",\r\n", L"."}, {L"1", L"."}, {L"-", L"."},           {L"+", L"."}, {L"abcd", L"."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(row.users)));
+        EXPECT_EQ(std::wstring(row.taken), CellDecimalSeparator(row.users));
+    }
 }
 
 // Two channels at 20,000 Sa/s, each half buffer a ramp that begins where
