@@ -71,6 +71,25 @@ std::optional<std::wstring> ClipboardText() {
   return text;
 }
 
+bool PutClipboardText(const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL global = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (global == nullptr) return false;
+  if (void* into = GlobalLock(global)) {
+    std::memcpy(into, text.c_str(), bytes);
+    GlobalUnlock(global);
+  }
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(global);
+    return false;
+  }
+  EmptyClipboard();
+  const bool taken = SetClipboardData(CF_UNICODETEXT, global) != nullptr;
+  CloseClipboard();
+  if (!taken) GlobalFree(global);
+  return taken;
+}
+
 bool ClearClipboard() {
   if (!OpenClipboard(nullptr)) return false;
   const bool emptied = EmptyClipboard() != 0;

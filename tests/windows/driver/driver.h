@@ -195,7 +195,9 @@ std::wstring SaveCapture(const Capture& capture, const std::string& label);
 // it there), nothing when it holds none; and the clipboard emptied.
 std::optional<Capture> ClipboardBitmap();
 bool ClearClipboard();
-// The clipboard's Unicode text, nothing when it holds none.
+// The clipboard's Unicode text, nothing when it holds none; and the
+// clipboard's contents replaced by the text.
 std::optional<std::wstring> ClipboardText();
+bool PutClipboardText(const std::wstring& text);
 
 }  // namespace driver
