@@ -46,6 +46,42 @@ struct Copier : e2e::RunningProgram {
     }
 };
 
+// A number cell read with the separator it was written with: nothing
+// when the cell is no such number, the separator's place included.
+std::optional<double> NumberIn(const std::wstring& cell, const std::wstring& separator) {
+    const std::size_t at = cell.find(separator);
+    if (at == std::wstring::npos) return std::nullopt;
+    const std::wstring c = cell.substr(0, at) + L"." + cell.substr(at + separator.size());
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(c.c_str(), &end);
+    if (c.empty() || end != c.c_str() + c.size()) return std::nullopt;
+    return value;
+}
+
+// The scan lines (the header's left out) of the signals that Copier's
+// tests simulate: the times a scan apart, CH0's sine and CH2's level
+// within a count, every cell a number with the separator given.
+void ExpectTheSimulatedSignals(const std::vector<std::wstring>& lines, const std::wstring& separator) {
+    int offTime = 0, offSine = 0, offLevel = 0, malformed = 0;
+    for (int s = 0; s < kScansPerHalf; ++s) {
+        const std::vector<std::wstring> cells = Split(lines[s + 1], L"\t");
+        const std::optional<double> t = cells.size() == 3 ? NumberIn(cells[0], separator) : std::nullopt;
+        const std::optional<double> ch0 = cells.size() == 3 ? NumberIn(cells[1], separator) : std::nullopt;
+        const std::optional<double> ch2 = cells.size() == 3 ? NumberIn(cells[2], separator) : std::nullopt;
+        if (!t || !ch0 || !ch2) {
+            ++malformed;
+            continue;
+        }
+        offTime += std::abs(*t - s / kRate) >= 0.5 / kRate;
+        offSine += std::abs(*ch0 - (0.2 + 1.5 * std::sin(2 * kPi * s / 256.0))) > 1.01 * kCountAt2V;
+        offLevel += std::abs(*ch2 - -0.6) > 1.01 * kCountAt2V;
+    }
+    EXPECT_EQ(0, malformed);
+    EXPECT_EQ(0, offTime);
+    EXPECT_EQ(0, offSine);
+    EXPECT_EQ(0, offLevel);
+}
+
 // Greyed before the first picture; then the text of the shown half
 // buffer: its header, a line a scan, the times a scan apart and the volts
 // of the simulated signals within a count.
@@ -66,24 +102,54 @@ TEST(CopyData, CopyDataPastesTheShownHalfBuffersScans) {
     ASSERT_EQ(static_cast<std::size_t>(kScansPerHalf + 1), lines.size());
     EXPECT_EQ(L"t (s) at 256000 Sa/s\tCH0 (V, \u00B12 V)\tCH2 (V, \u00B12 V)", lines[0]);
 
-    int offTime = 0, offSine = 0, offLevel = 0, malformed = 0;
-    for (int s = 0; s < kScansPerHalf; ++s) {
-        const std::vector<std::wstring> cells = Split(lines[s + 1], L"\t");
-        if (cells.size() != 3) {
-            ++malformed;
-            continue;
-        }
-        const double t = std::wcstod(cells[0].c_str(), nullptr);
-        const double ch0 = std::wcstod(cells[1].c_str(), nullptr);
-        const double ch2 = std::wcstod(cells[2].c_str(), nullptr);
-        offTime += std::abs(t - s / kRate) >= 0.5 / kRate;
-        offSine += std::abs(ch0 - (0.2 + 1.5 * std::sin(2 * kPi * s / 256.0))) > 1.01 * kCountAt2V;
-        offLevel += std::abs(ch2 - -0.6) > 1.01 * kCountAt2V;
+    ExpectTheSimulatedSignals(lines, L".");
+}
+
+// The user's decimal separator, as the user's settings give it, for the
+// programs launched while this lives; the value before is put back. Under
+// Wine 8, LC_ALL or LANG in the environment that a Windows process hands to
+// the program leave the program's locale as Wine's own start set it; the
+// user's choice under HKCU\Control Panel\International (sDecimal), which
+// GetLocaleInfoEx reads for the user's default locale, reaches it.
+struct UsersDecimalSeparator {
+    static constexpr const wchar_t* kKey = L"Control Panel\\International";
+    static constexpr const wchar_t* kValue = L"sDecimal";
+    std::optional<std::wstring> before;
+
+    explicit UsersDecimalSeparator(const std::wstring& separator) {
+        wchar_t value[16] = {};
+        DWORD bytes = sizeof value;
+        if (RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ, nullptr, value, &bytes) == ERROR_SUCCESS)
+            before = value;
+        Set(separator);
     }
-    EXPECT_EQ(0, malformed);
-    EXPECT_EQ(0, offTime);
-    EXPECT_EQ(0, offSine);
-    EXPECT_EQ(0, offLevel);
+    ~UsersDecimalSeparator() {
+        if (before) {
+            Set(*before);
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+        }
+    }
+    static void Set(const std::wstring& separator) {
+        const DWORD bytes = static_cast<DWORD>((separator.size() + 1) * sizeof(wchar_t));
+        EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_SZ, separator.c_str(), bytes));
+    }
+    UsersDecimalSeparator(const UsersDecimalSeparator&) = delete;
+    UsersDecimalSeparator& operator=(const UsersDecimalSeparator&) = delete;
+};
+
+// In a decimal-comma setting every number takes the comma and the cells
+// stay apart by tabs, so that a spreadsheet there reads numbers.
+TEST(CopyData, CopyDataTakesTheUsersDecimalSeparator) {
+    const UsersDecimalSeparator comma(L",");
+    Copier app("ch0=sine,1000,1.5,0.2,0;ch2=dc,0,0,-0.6,0;rate=256000");
+    ASSERT_NE(app.dialog, nullptr);
+    ASSERT_EQ(app.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(app.WaitForTraces());
+    std::vector<std::wstring> lines = Split(app.CopyData(), L"\r\n");
+    ASSERT_EQ(static_cast<std::size_t>(kScansPerHalf + 2), lines.size());
+    EXPECT_EQ(L"t (s) at 256000 Sa/s\tCH0 (V, \u00B12 V)\tCH2 (V, \u00B12 V)", lines[0]);
+    ExpectTheSimulatedSignals(lines, L",");
 }
 
 // With noise every half buffer differs: a held picture copies the same
