@@ -111,31 +111,11 @@ TEST(CopyData, CopyDataPastesTheShownHalfBuffersScans) {
 // the program leave the program's locale as Wine's own start set it; the
 // user's choice under HKCU\Control Panel\International (sDecimal), which
 // GetLocaleInfoEx reads for the user's default locale, reaches it.
-struct UsersDecimalSeparator {
-    static constexpr const wchar_t* kKey = L"Control Panel\\International";
-    static constexpr const wchar_t* kValue = L"sDecimal";
-    std::optional<std::wstring> before;
-
-    explicit UsersDecimalSeparator(const std::wstring& separator) {
-        wchar_t value[16] = {};
-        DWORD bytes = sizeof value;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ, nullptr, value, &bytes) == ERROR_SUCCESS)
-            before = value;
-        Set(separator);
+struct UsersDecimalSeparator : driver::UserSetting {
+    explicit UsersDecimalSeparator(const std::wstring& separator)
+        : UserSetting(L"Control Panel\\International", L"sDecimal", separator) {
+        EXPECT_TRUE(set);
     }
-    ~UsersDecimalSeparator() {
-        if (before) {
-            Set(*before);
-        } else {
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
-        }
-    }
-    static void Set(const std::wstring& separator) {
-        const DWORD bytes = static_cast<DWORD>((separator.size() + 1) * sizeof(wchar_t));
-        EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_SZ, separator.c_str(), bytes));
-    }
-    UsersDecimalSeparator(const UsersDecimalSeparator&) = delete;
-    UsersDecimalSeparator& operator=(const UsersDecimalSeparator&) = delete;
 };
 
 // In a decimal-comma setting every number takes the comma and the cells

@@ -18,30 +18,9 @@ using e2e::RunningProgram;
 // The DPI that programs started while this lives take; the prefix's own
 // setting comes back afterwards. Other programs started meanwhile would take
 // it too: the test runs alone.
-struct PrefixDpi {
-    static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
-    static constexpr const wchar_t* kValue = L"LogPixels";
-    std::optional<DWORD> before;
-
-    explicit PrefixDpi(DWORD dpi) {
-        DWORD value = 0, size = sizeof value;
-        if (RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_DWORD, nullptr, &value, &size) == ERROR_SUCCESS) {
-            before = value;
-        }
-        Set(dpi);
-    }
-    ~PrefixDpi() {
-        if (before) {
-            Set(*before);
-        } else {
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
-        }
-    }
-    PrefixDpi(const PrefixDpi&) = delete;
-    PrefixDpi& operator=(const PrefixDpi&) = delete;
-
-    static void Set(DWORD dpi) {
-        EXPECT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &dpi, sizeof dpi));
+struct PrefixDpi : driver::UserSetting {
+    explicit PrefixDpi(DWORD dpi) : UserSetting(L"Control Panel\\Desktop", L"LogPixels", dpi) {
+        EXPECT_TRUE(set);
     }
 };
 

@@ -200,4 +200,29 @@ bool ClearClipboard();
 std::optional<std::wstring> ClipboardText();
 bool PutClipboardText(const std::wstring& text);
 
+// A value of the user's settings (under HKEY_CURRENT_USER) that the
+// programs started while this lives read, such as the DPI or the decimal
+// separator; the value before comes back afterwards, or goes if there was
+// none. Every program started meanwhile reads it too: a test that sets one
+// runs alone.
+struct UserSetting {
+  UserSetting(const wchar_t* key, const wchar_t* name, DWORD value);
+  UserSetting(const wchar_t* key, const wchar_t* name, const std::wstring& value);
+  ~UserSetting();
+  UserSetting(const UserSetting&) = delete;
+  UserSetting& operator=(const UserSetting&) = delete;
+
+  const wchar_t* key;
+  const wchar_t* name;
+  bool set = false;  // whether the value was written
+  struct Value {
+    DWORD type;
+    std::vector<BYTE> data;
+  };
+  std::optional<Value> before;
+
+ private:
+  UserSetting(const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD bytes);
+};
+
 }  // namespace driver
