@@ -106,11 +106,12 @@ BenchRun& Shared() {
 // never reaches makes the search read every sample it may, and then shows
 // the newest half buffer (Auto).
 BenchRun& TriggeredWorstCase() {
-    static BenchRun triggered(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 0});
+    static BenchRun triggered(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 0.0});
     return triggered;
 }
 BenchRun& NeverTriggered() {
-    static BenchRun searched(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 32767});
+    // +10 V: the full scale, which the signal never reaches.
+    static BenchRun searched(2e6, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 10.0});
     return searched;
 }
 

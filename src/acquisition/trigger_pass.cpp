@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "acquisition/app_state.h"
+#include "trigger/trigger_level.h"
+#include "trigger/trigger_position.h"
 #include "trigger/trigger_search.h"
 
 namespace {
@@ -44,12 +46,14 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
 
     // The band follows the value axis of the last picture: this one's is
     // made from the scans that the search chooses.
-    const CrossingRule rule{settings.levelCounts,
+    const RangeLevel level = LevelOnRange(settings.levelVolts, block.voltsPerCount[pass.source]);
+    const CrossingRule rule{level.counts,
                             HysteresisCounts(state.yAxis.value.hi, block.voltsPerCount[pass.source]),
                             settings.edge};
     const SampleHistory history{block.data, block.channelCount, pass.source, block.scansPerHalf,
                                 block.previousHeld};
-    const std::int32_t first = TriggeredFirstRow(history, block.columns, block.decimation, rule);
+    const std::int32_t column = TriggerColumn(block.columns, settings.positionPercent);
+    const std::int32_t first = TriggeredFirstRow(history, column, block.decimation, rule);
     if (first == kNoCrossing) {
         if (settings.mode != TriggerMode::Auto) return false;
         block.firstRow = block.scansPerHalf;  // the newest half buffer, untriggered
@@ -59,8 +63,8 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     block.firstRow = first;
     mark.shown = true;
     mark.channel = block.channels[pass.source];
-    mark.column = TriggerColumn(block.columns);
-    mark.levelVolts = block.ToVolts(settings.levelCounts, pass.source);
+    mark.column = column;
+    mark.levelVolts = static_cast<float>(level.volts);
     return true;
 }
 

@@ -121,10 +121,10 @@ std::int32_t FindNewest(const SourceScans& scans, std::int32_t begin, std::int32
 
 }  // namespace
 
-std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t columns,
+std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t triggerColumn,
                                std::int32_t decimation, const CrossingRule& rule) {
     const std::int32_t half = history.scansPerHalf;
-    const std::int32_t before = TriggerColumn(columns) * decimation;
+    const std::int32_t before = triggerColumn * decimation;
     // The picture's first row lies between the first held row and the
     // current half buffer's first row, so that all its scans are held.
     const std::int32_t begin = history.previousHeld ? 0 : half;

@@ -26,17 +26,14 @@ struct CrossingRule {
     TriggerEdge edge;
 };
 
-// The column at which every triggered picture shows its crossing: a tenth
-// of the data area's width from its left edge.
-inline std::int32_t TriggerColumn(std::int32_t columns) { return columns / 10; }
-
 // The first row, in the history, of a picture of scansPerHalf scans whose
-// column TriggerColumn begins with the newest crossing; kNoCrossing when no
+// column triggerColumn (trigger_position.h: fewer than the picture's
+// columns) begins with the newest crossing; kNoCrossing when no
 // crossing lets such a picture lie wholly inside what is held. A crossing is
 // a scan where the source reaches the level in the rule's direction (rising:
 // at or above it) after it was last beyond the band on the other side
 // (rising: at or below level - hysteresis) rather than at the level.
-std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t columns,
+std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t triggerColumn,
                                std::int32_t decimation, const CrossingRule& rule);
 
 // The hysteresis band for a value axis of +-axisBound volts.

@@ -18,11 +18,20 @@ enum class TriggerMode : std::uint8_t { Auto, Normal, Single };
 
 constexpr int kTriggerOff = -1;
 
+// Where the crossing sits unless the user moves it: a tenth of the data
+// area's width from its left edge.
+constexpr std::int32_t kDefaultTriggerPercent = 10;
+
 struct TriggerSettings {
     int source = kTriggerOff;  // physical channel 0 to 3, or kTriggerOff
     TriggerEdge edge = TriggerEdge::Rising;
     TriggerMode mode = TriggerMode::Auto;
-    std::int32_t levelCounts = 0;  // in counts of the range, within its full scale
+    // In volts, whatever the range: a change of range keeps the voltage,
+    // and each run makes its counts from its own range (trigger_level.h).
+    double levelVolts = 0.0;
+    // Where the crossing sits, in percent of the data area's width from its
+    // left edge (trigger_position.h).
+    std::int32_t positionPercent = kDefaultTriggerPercent;
 
     bool IsOn() const { return source != kTriggerOff; }
 };
@@ -35,7 +44,8 @@ struct TriggerControl {
     bool singleFired = false;  // guarded by lock
 };
 
-// Dialog thread. Clamps the level to the full scale and re-arms Single.
+// Dialog thread. Keeps the level as given (a level that is no number is
+// 0 V), the position within 0 to 100 %, and re-arms Single.
 void WriteTriggerSettings(TriggerControl& control, TriggerSettings settings);
 // Either thread: a copy of the settings, and whether the Single picture is
 // out, read together.
@@ -47,8 +57,3 @@ void MarkSingleFired(TriggerControl& control);
 bool SingleFired(TriggerControl& control);
 // Dialog thread, at a start, with the gate closed: Single waits anew.
 void RearmSingle(TriggerControl& control);
-
-// A level in counts of the range: the nearest whole count to volts,
-// clamped to the full scale, -32768 to 32767.
-std::int32_t ClampToFullScale(std::int64_t counts);
-std::int32_t LevelCountsFor(double volts, float voltsPerCount);

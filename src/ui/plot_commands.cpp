@@ -1,5 +1,9 @@
 #include "ui/plot_commands.h"
 
+#include <iterator>
+
+#include "trigger/trigger_position.h"
+
 namespace {
 
 unsigned Number(PlotCommand command) { return static_cast<unsigned>(command); }
@@ -9,6 +13,24 @@ std::optional<int> SourceChannel(PlotCommand command) {
     const unsigned first = Number(PlotCommand::TriggerCh0);
     if (Number(command) < first || Number(command) >= first + kMaxChannels) return std::nullopt;
     return static_cast<int>(Number(command) - first);
+}
+
+constexpr PlotCommand kPositionCommands[] = {PlotCommand::Position10, PlotCommand::Position50,
+                                             PlotCommand::Position90};
+static_assert(std::size(kPositionCommands) == std::size(kTriggerPercents), "one item a menu position");
+
+PlotCommand PositionCommand(std::int32_t percent) {
+    for (std::size_t i = 0; i < std::size(kTriggerPercents); ++i) {
+        if (kTriggerPercents[i] == percent) return kPositionCommands[i];
+    }
+    return PlotCommand::None;
+}
+
+std::optional<std::int32_t> PositionPercent(PlotCommand command) {
+    for (std::size_t i = 0; i < std::size(kPositionCommands); ++i) {
+        if (kPositionCommands[i] == command) return kTriggerPercents[i];
+    }
+    return std::nullopt;
 }
 
 PlotCommand ModeCommand(TriggerMode mode) {
@@ -31,13 +53,18 @@ TriggerChecks CheckedTriggerItems(const TriggerSettings& settings) {
         settings.IsOn() ? SourceCommand(settings.source) : PlotCommand::TriggerOff,
         settings.edge == TriggerEdge::Rising ? PlotCommand::RisingEdge : PlotCommand::FallingEdge,
         ModeCommand(settings.mode),
+        PositionCommand(settings.positionPercent),
     };
 }
 
 std::optional<TriggerSettings> TriggerSettingsAfter(PlotCommand command, TriggerSettings settings,
-                                                    std::optional<std::int32_t> levelHere) {
+                                                    std::optional<double> levelHere) {
     if (const std::optional<int> channel = SourceChannel(command)) {
         settings.source = *channel;
+        return settings;
+    }
+    if (const std::optional<std::int32_t> percent = PositionPercent(command)) {
+        settings.positionPercent = *percent;
         return settings;
     }
     switch (command) {
@@ -49,9 +76,9 @@ std::optional<TriggerSettings> TriggerSettingsAfter(PlotCommand command, Trigger
         case PlotCommand::SingleMode: settings.mode = TriggerMode::Single; break;
         case PlotCommand::SetLevelHere:
             if (!levelHere) return std::nullopt;
-            settings.levelCounts = *levelHere;
+            settings.levelVolts = *levelHere;
             break;
-        case PlotCommand::LevelZero: settings.levelCounts = 0; break;
+        case PlotCommand::LevelZero: settings.levelVolts = 0.0; break;
         default: return std::nullopt;
     }
     return settings;

@@ -22,6 +22,10 @@ enum class PlotCommand : unsigned {
     SingleMode = 222,
     SetLevelHere = 230,
     LevelZero = 231,
+    TypeLevel = 232,  // "Level...": the level dialog, which writes the settings itself
+    Position10 = 235,
+    Position50 = 236,
+    Position90 = 237,
     Hold = 240,
     // Further items take commands from 300 on.
     CopyPicture = 300,
@@ -36,17 +40,20 @@ static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=
 // The source item of channel 0 to kMaxChannels - 1.
 PlotCommand SourceCommand(int channel);
 
-// The trigger items that carry the radio dot, one in each group.
+// The trigger items that carry the radio dot, one in each group; a
+// position dragged between the menu's positions checks none of them.
 struct TriggerChecks {
     PlotCommand source;
     PlotCommand edge;
     PlotCommand mode;
+    PlotCommand position = PlotCommand::None;
 };
 TriggerChecks CheckedTriggerItems(const TriggerSettings& settings);
 
 // The settings after a trigger item was chosen; nothing for every other
 // command, so that only a trigger item writes them (which re-arms Single).
-// levelHere is the level at the point where the menu opened, nothing while
-// the plot shows no axes: "Set level here" then changes nothing.
+// levelHere is the level in volts at the point where the menu opened, read
+// with the value axis shown then; nothing when it opened off the data area
+// or the plot showed no axes: "Set level here" then changes nothing.
 std::optional<TriggerSettings> TriggerSettingsAfter(PlotCommand command, TriggerSettings settings,
-                                                    std::optional<std::int32_t> levelHere);
+                                                    std::optional<double> levelHere);

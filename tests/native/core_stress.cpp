@@ -59,7 +59,7 @@ TriggerSettings SettingsNumber(std::uint64_t n) {
     settings.source = static_cast<int>(n % 5) - 1;  // off, CH0 to CH3
     settings.edge = n / 5 % 2 ? TriggerEdge::Falling : TriggerEdge::Rising;
     settings.mode = static_cast<TriggerMode>(n / 10 % 3);
-    settings.levelCounts = kTriggerLevels[n / 30 % std::size(kTriggerLevels)];
+    settings.levelVolts = kTriggerLevels[n / 30 % std::size(kTriggerLevels)] * double(kVoltsPerCount);
     return settings;
 }
 

@@ -149,7 +149,7 @@ TEST(MeasureAlongColumnsTest, PublishedAsMeasureChannelsOfTheShownScans) {
                 int source = 0;
                 while (!(plan.mask >> source & 1)) ++source;
                 SignalRun run(plan.rate, plan.mask, plan.rangeCode,
-                        triggered ? TriggerSettings{source, TriggerEdge::Rising, TriggerMode::Auto, 0} : off);
+                        triggered ? TriggerSettings{source, TriggerEdge::Rising, TriggerMode::Auto, 0.0} : off);
                 AppState& st = *run.state;
                 const SampleBlock& b = st.block;
                 ASSERT_TRUE(ComputesInIntegers(st.traces, b.channelCount, b.decimation));

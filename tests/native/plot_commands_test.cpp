@@ -18,7 +18,8 @@ void ExpectSettings(const TriggerSettings& actual, const TriggerSettings& expect
     EXPECT_EQ(actual.source, expected.source);
     EXPECT_EQ(actual.edge, expected.edge);
     EXPECT_EQ(actual.mode, expected.mode);
-    EXPECT_EQ(actual.levelCounts, expected.levelCounts);
+    EXPECT_EQ(actual.levelVolts, expected.levelVolts);
+    EXPECT_EQ(actual.positionPercent, expected.positionPercent);
 }
 
 // The menu checks one item of each group by its range of commands: a
@@ -31,37 +32,38 @@ void ExpectOneCheckedInEachGroup(const TriggerChecks& checks) {
     EXPECT_LE(Number(checks.mode), Number(PlotCommand::SingleMode));
 }
 
-constexpr TriggerSettings kOnCh2{2, TriggerEdge::Falling, TriggerMode::Normal, 1234};
+constexpr TriggerSettings kOnCh2{2, TriggerEdge::Falling, TriggerMode::Normal, 1.25};
 
 TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
     struct Row {
         const char* desc;
         PlotCommand command;
-        std::optional<std::int32_t> levelHere;
+        std::optional<double> levelHere;
         std::optional<TriggerSettings> after;  // nothing: the settings are not written
         TriggerChecks checks;                 // of the settings after, when written
     } rows[] = {
         {"Off", PlotCommand::TriggerOff, 0,
-         TriggerSettings{kTriggerOff, TriggerEdge::Falling, TriggerMode::Normal, 1234},
+         TriggerSettings{kTriggerOff, TriggerEdge::Falling, TriggerMode::Normal, 1.25},
          {PlotCommand::TriggerOff, PlotCommand::FallingEdge, PlotCommand::NormalMode}},
-        {"CH0", PlotCommand::TriggerCh0, 0, TriggerSettings{0, TriggerEdge::Falling, TriggerMode::Normal, 1234},
+        {"CH0", PlotCommand::TriggerCh0, 0, TriggerSettings{0, TriggerEdge::Falling, TriggerMode::Normal, 1.25},
          {PlotCommand::TriggerCh0, PlotCommand::FallingEdge, PlotCommand::NormalMode}},
-        {"rising edge", PlotCommand::RisingEdge, 0, TriggerSettings{2, TriggerEdge::Rising, TriggerMode::Normal, 1234},
+        {"rising edge", PlotCommand::RisingEdge, 0, TriggerSettings{2, TriggerEdge::Rising, TriggerMode::Normal, 1.25},
          {SourceCommand(2), PlotCommand::RisingEdge, PlotCommand::NormalMode}},
         // Choosing the checked item writes the settings again, as any
         // trigger item does.
         {"falling edge, as it was", PlotCommand::FallingEdge, 0, kOnCh2,
          {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
-        {"auto", PlotCommand::AutoMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Auto, 1234},
+        {"auto", PlotCommand::AutoMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Auto, 1.25},
          {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::AutoMode}},
-        {"single", PlotCommand::SingleMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Single, 1234},
+        {"single", PlotCommand::SingleMode, 0, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Single, 1.25},
          {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::SingleMode}},
-        {"set level here", PlotCommand::SetLevelHere, -500,
-         TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, -500},
+        {"set level here", PlotCommand::SetLevelHere, -0.5,
+         TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, -0.5},
          {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
         {"set level here without axes", PlotCommand::SetLevelHere, std::nullopt, std::nullopt, {}},
-        {"level 0 V", PlotCommand::LevelZero, -500, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, 0},
+        {"level 0 V", PlotCommand::LevelZero, -0.5, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Normal, 0},
          {SourceCommand(2), PlotCommand::FallingEdge, PlotCommand::NormalMode}},
+        {"Level...: the dialog writes the settings", PlotCommand::TypeLevel, 0, std::nullopt, {}},
         {"hold", PlotCommand::Hold, 0, std::nullopt, {}},
         {"measurements", PlotCommand::Measurements, 0, std::nullopt, {}},
         {"copy picture", PlotCommand::CopyPicture, 0, std::nullopt, {}},
@@ -79,8 +81,28 @@ TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
         EXPECT_EQ(checks.source, row.checks.source);
         EXPECT_EQ(checks.edge, row.checks.edge);
         EXPECT_EQ(checks.mode, row.checks.mode);
+        EXPECT_EQ(checks.position, PlotCommand::Position10);
         ExpectOneCheckedInEachGroup(checks);
     }
+}
+
+// Each menu position checks its item; one dragged between them checks none.
+TEST(PlotCommands, PositionItemsSetThePositionAndCarryTheDot) {
+    const struct {
+        PlotCommand command;
+        std::int32_t percent;
+    } rows[] = {{PlotCommand::Position10, 10}, {PlotCommand::Position50, 50}, {PlotCommand::Position90, 90}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.percent);
+        const std::optional<TriggerSettings> after = TriggerSettingsAfter(row.command, kOnCh2, std::nullopt);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->positionPercent, row.percent);
+        EXPECT_EQ(after->levelVolts, kOnCh2.levelVolts);
+        EXPECT_EQ(CheckedTriggerItems(*after).position, row.command);
+    }
+    TriggerSettings dragged = kOnCh2;
+    dragged.positionPercent = 37;
+    EXPECT_EQ(CheckedTriggerItems(dragged).position, PlotCommand::None);
 }
 
 TEST(PlotCommands, OffAfterEachSourceTurnsTheTriggerOffAndChecksOff) {

@@ -15,8 +15,8 @@ namespace {
 struct TriggeredRun : Acquisition {
     TriggeredRun() { EXPECT_TRUE(Start(0b0110, 20000)); }
 
-    void Trigger(TriggerMode mode, TriggerEdge edge = TriggerEdge::Rising, std::int32_t level = 0) {
-        WriteTriggerSettings(state->trigger, TriggerSettings{2, edge, mode, level});
+    void Trigger(TriggerMode mode, TriggerEdge edge = TriggerEdge::Rising) {
+        WriteTriggerSettings(state->trigger, TriggerSettings{2, edge, mode, 0.0});
     }
 
     // The next half buffer of a signal given over the scans of the whole run.
@@ -156,7 +156,7 @@ TEST(TriggeredProcessing, AutoNormalAndSingleWhenTheSignalStopsCrossing) {
 // picture shows.
 TEST(TriggeredProcessing, ASourceNotAcquiredIsNoTrigger) {
     TriggeredRun run;
-    WriteTriggerSettings(run.state->trigger, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Normal, 0});
+    WriteTriggerSettings(run.state->trigger, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Normal, 0.0});
     for (int n = 0; n < 3; ++n) {
         EXPECT_TRUE(run.Deliver(Square));
         EXPECT_EQ(0, run.state->block.incomingRow);

@@ -10,6 +10,8 @@
 
 #include "device/device_library.h"
 #include "acquisition/plan.h"
+#include "trigger/trigger_level.h"
+#include "trigger/trigger_position.h"
 #include "trigger/trigger_search.h"
 #include "trigger/trigger_settings.h"
 
@@ -119,46 +121,152 @@ TEST(TriggerSearch, TableOfSignals) {
             const SampleHistory history{data.data(), layout.channels, layout.source, row.scansPerHalf,
                                         row.previousHeld};
             const CrossingRule rule{row.level, row.hysteresis, row.edge};
-            const std::int32_t first = TriggeredFirstRow(history, columns, row.decimation, rule);
+            const std::int32_t column = TriggerColumn(columns, kDefaultTriggerPercent);
+            const std::int32_t first = TriggeredFirstRow(history, column, row.decimation, rule);
             if (row.expectedCrossing == kNoCrossing) {
                 EXPECT_EQ(kNoCrossing, first);
                 continue;
             }
             ASSERT_NE(kNoCrossing, first);
-            EXPECT_EQ(row.expectedCrossing, first + TriggerColumn(columns) * row.decimation);
-            // The crossing begins its column, always the same one, and the
-            // picture lies inside the history.
-            EXPECT_EQ(row.decimation == 1 ? 25 : 102, TriggerColumn(columns));
+            EXPECT_EQ(row.expectedCrossing, first + column * row.decimation);
+            // The crossing begins its column, a tenth of the width from the
+            // left, and the picture lies inside the history.
+            EXPECT_EQ(row.decimation == 1 ? 25 : 102, column);
             EXPECT_GE(first, row.previousHeld ? 0 : row.scansPerHalf);
             EXPECT_LE(first, row.scansPerHalf);
         }
     }
 }
 
-TEST(TriggerSearch, LevelsAreWholeCountsWithinFullScale) {
+// At every position, with the source among one to four channels: a square
+// wave's rising edges every `period` scans, from `first` on. The search
+// takes the newest edge whose picture, `before` scans of it left of the
+// edge and the rest after, lies wholly in what is held.
+TEST(TriggerSearch, EveryPositionTakesTheNewestCrossingWhosePictureFits) {
+    struct Signal {
+        const char* desc;
+        std::int32_t first;
+        std::int32_t period;
+        bool previousHeld;
+    };
+    const Signal signals[] = {
+        {"edges every 100 scans", 30, 100, true},
+        {"edges every 300 scans", 10, 300, true},
+        {"one early edge", 5, 100000, true},
+        {"edges every 100 scans, nothing held before", 30, 100, false},
+    };
+    constexpr std::int32_t kHalf = kSmall;
+    const std::int32_t percents[] = {0, 10, 37, 50, 90, 100};
+    for (const Layout& layout : kLayouts) {
+        for (const Signal& signal : signals) {
+            for (std::int32_t percent : percents) {
+                SCOPED_TRACE(testing::Message() << signal.desc << " at " << percent << " %, source "
+                                                << layout.source << " of " << layout.channels);
+                const auto channels = static_cast<std::size_t>(layout.channels);
+                std::vector<std::int16_t> data(2 * kHalf * channels);
+                for (std::int32_t s = 0; s < 2 * kHalf; ++s) {
+                    const bool high = s >= signal.first && (s - signal.first) % signal.period < signal.period / 2;
+                    for (std::size_t j = 0; j < channels; ++j) {
+                        const bool source = static_cast<int>(j) == layout.source;
+                        data[s * channels + j] =
+                            static_cast<std::int16_t>(source ? (high ? 1000 : -1000) : (s + j) % 2 ? 20000 : -20000);
+                    }
+                }
+                const std::int32_t column = TriggerColumn(kHalf, percent);
+                const std::int32_t begin = signal.previousHeld ? 0 : kHalf;
+                std::int32_t expected = kNoCrossing;
+                for (std::int32_t edge = signal.first; edge < 2 * kHalf; edge += signal.period) {
+                    // An edge at scan 0 has no sample below the band before it.
+                    const std::int32_t firstRow = edge - column;
+                    if (edge > begin && firstRow >= begin && firstRow <= kHalf) expected = firstRow;
+                }
+                const SampleHistory history{data.data(), layout.channels, layout.source, kHalf, signal.previousHeld};
+                EXPECT_EQ(expected, TriggeredFirstRow(history, column, 1, CrossingRule{0, 8, TriggerEdge::Rising}));
+            }
+        }
+    }
+}
+
+// Whole percent from the left, never past the last column; a pointer's
+// column gives the nearest whole percent.
+TEST(TriggerPosition, ColumnsAndPercents) {
+    EXPECT_EQ(0, TriggerColumn(1792, 0));
+    EXPECT_EQ(179, TriggerColumn(1792, 10));
+    EXPECT_EQ(896, TriggerColumn(1792, 50));
+    EXPECT_EQ(1612, TriggerColumn(1792, 90));  // 1612.8
+    EXPECT_EQ(1791, TriggerColumn(1792, 100)) << "the last column";
+    EXPECT_EQ(1791, TriggerColumn(1792, 250));
+    EXPECT_EQ(0, TriggerColumn(1792, -5));
+    EXPECT_EQ(0, TriggerColumn(0, 50)) << "before a run";
+
+    EXPECT_EQ(50, TriggerPercentAt(896.0, 1792));
+    EXPECT_EQ(10, TriggerPercentAt(178.0, 1792));  // 9.93
+    EXPECT_EQ(9, TriggerPercentAt(170.0, 1792));   // 9.49
+    EXPECT_EQ(0, TriggerPercentAt(-40.0, 1792)) << "dragged past the left edge";
+    EXPECT_EQ(100, TriggerPercentAt(5000.0, 1792));
+    EXPECT_EQ(0, TriggerPercentAt(std::nan(""), 1792));
+    for (std::int32_t percent : kTriggerPercents) {
+        EXPECT_EQ(percent, TriggerPercentAt(TriggerColumn(1792, percent), 1792)) << "a menu position stays put";
+    }
+}
+
+// The level is kept in volts; each range makes whole counts of it within its
+// full scale, and says when it had to clamp.
+TEST(TriggerLevel, VoltsToCountsOnEachRange) {
     const float tenVolts = VoltsPerCountFor(kRangeBipolar10V);
     const float twoVolts = VoltsPerCountFor(kRangeBipolar2V);
-    EXPECT_EQ(3277, LevelCountsFor(1.0, tenVolts));  // 3276.8
-    EXPECT_EQ(-3277, LevelCountsFor(-1.0, tenVolts));
-    EXPECT_EQ(0, LevelCountsFor(0.0, tenVolts));
-    EXPECT_EQ(32767, LevelCountsFor(2.0, twoVolts)) << "+full scale is one count above the top";
-    EXPECT_EQ(-32768, LevelCountsFor(-2.0, twoVolts));
-    EXPECT_EQ(32767, LevelCountsFor(1e30, tenVolts));
-    EXPECT_EQ(-32768, LevelCountsFor(-std::numeric_limits<double>::infinity(), tenVolts));
-    EXPECT_EQ(0, LevelCountsFor(std::nan(""), tenVolts));
+    const struct {
+        const char* desc;
+        double volts;
+        float voltsPerCount;
+        std::int32_t counts;
+        double shownVolts;
+        bool clamped;
+    } rows[] = {
+        {"+1 V on +-10 V", 1.0, tenVolts, 3277, 1.0, false},  // 3276.8
+        {"+1 V on +-2 V: still +1 V", 1.0, twoVolts, 16384, 1.0, false},
+        {"-1 V on +-10 V", -1.0, tenVolts, -3277, -1.0, false},
+        {"0 V", 0.0, twoVolts, 0, 0.0, false},
+        {"-350 mV on +-2 V", -0.35, twoVolts, -5734, -0.35, false},  // -5734.4
+        {"+2 V on +-2 V: the top count", 2.0, twoVolts, 32767, 2.0, false},
+        {"-2 V on +-2 V", -2.0, twoVolts, -32768, -2.0, false},
+        {"+5 V on +-2 V: clamped", 5.0, twoVolts, 32767, 2.0, true},
+        {"-5 V on +-2 V: clamped", -5.0, twoVolts, -32768, -2.0, true},
+        {"+5 V on +-10 V", 5.0, tenVolts, 16384, 5.0, false},
+        {"far beyond", 1e30, tenVolts, 32767, 10.0, true},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), tenVolts, -32768, -10.0, true},
+        {"not a number: 0 V", std::nan(""), tenVolts, 0, 0.0, true},
+        {"no range yet", 1.0, 0.0f, 0, 0.0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.desc);
+        const RangeLevel level = LevelOnRange(row.volts, row.voltsPerCount);
+        EXPECT_EQ(row.counts, level.counts);
+        EXPECT_NEAR(row.shownVolts, level.volts, 1e-6);
+        EXPECT_EQ(row.clamped, level.clamped);
+    }
+    EXPECT_DOUBLE_EQ(10.0, FullScaleVolts(tenVolts));
+    EXPECT_DOUBLE_EQ(2.0, FullScaleVolts(twoVolts));
+}
 
+// The settings keep the user's volts whatever the range; a level that is no
+// number becomes 0 V, and the position stays within the width.
+TEST(TriggerLevel, SettingsKeepTheVolts) {
     TriggerControl control;
-    WriteTriggerSettings(control, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 40000});
-    EXPECT_EQ(32767, ReadTriggerSettings(control).levelCounts);
-    WriteTriggerSettings(control, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, -40000});
-    EXPECT_EQ(-32768, ReadTriggerSettings(control).levelCounts);
+    WriteTriggerSettings(control, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, 5.0, 250});
+    EXPECT_EQ(5.0, ReadTriggerSettings(control).levelVolts);
+    EXPECT_EQ(100, ReadTriggerSettings(control).positionPercent);
+    WriteTriggerSettings(control, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, std::nan(""), -3});
+    EXPECT_EQ(0.0, ReadTriggerSettings(control).levelVolts);
+    EXPECT_EQ(0, ReadTriggerSettings(control).positionPercent);
+    EXPECT_EQ(kDefaultTriggerPercent, TriggerSettings{}.positionPercent);
 }
 
 TEST(TriggerSearch, WritingTheSettingsRearmsSingle) {
     TriggerControl control;
     MarkSingleFired(control);
     EXPECT_TRUE(SingleFired(control));
-    WriteTriggerSettings(control, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Single, 0});
+    WriteTriggerSettings(control, TriggerSettings{2, TriggerEdge::Falling, TriggerMode::Single, 0.0});
     EXPECT_FALSE(SingleFired(control));
     MarkSingleFired(control);
     RearmSingle(control);
