@@ -121,7 +121,7 @@ struct RowsDc {
 // in the plot control's font.
 void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                     const PlotLayout& layout) {
-    DrawTriggerMark(dc, frame, plotRect, layout);
+    DrawTriggerMark(dc, paint.marksAsSet.shown ? paint.marksAsSet.mark : frame.mark, frame, plotRect, layout);
     if (!paint.measurementsShown) return;
     DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame, plotRect, layout);
 }
@@ -176,7 +176,10 @@ void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext ta
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
     // Published with every start and stop, the frame's channel count is the
     // block's whenever nothing is held or kept.
-    if (!Frozen(paint)) TakeFrame(exchange, paint.frame);
+    if (!Frozen(paint)) {
+        TakeFrame(exchange, paint.frame);
+        if (!paint.marksAsSet.dragging) paint.marksAsSet.shown = false;
+    }
     return paint.frame;
 }
 

@@ -30,6 +30,17 @@ struct LineRows {
     std::int32_t height = 0;
 };
 
+// The trigger's marks where the user has just put them (ui/plot_input.h),
+// drawn in place of the frame's: from each move of a dragged mark until the
+// first paint after the button's release that takes a newer frame, whose
+// picture then triggers there; a held or kept picture shows them until
+// its hold ends.
+struct MarksAsSet {
+    bool shown = false;
+    bool dragging = false;
+    TriggerMark mark;
+};
+
 // What painting keeps from one paint to the next. Dialog thread only; the
 // main dialog owns the program's record.
 struct PlotPaint {
@@ -53,6 +64,7 @@ struct PlotPaint {
     bool kept = false;
     // Whether the measurements table goes over the traces.
     bool measurementsShown = false;
+    MarksAsSet marksAsSet;
 };
 
 void MakeDrawingObjects(PlotPaint& paint);

@@ -9,8 +9,8 @@
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 
-void DrawTriggerMark(HDC dc, const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout) {
-    const TriggerMark& mark = frame.mark;
+void DrawTriggerMark(HDC dc, const TriggerMark& mark, const PlotFrame& frame, const PixelRect& plotRect,
+                     const PlotLayout& layout) {
     if (!mark.shown) return;
     // The device context's own brush: nothing to make or delete.
     SetDCBrushColor(dc, ChannelColours[mark.channel]);

@@ -8,7 +8,9 @@
 
 struct PlotFrame;
 struct PlotLayout;
+struct TriggerMark;
 
-// Nothing when the frame's picture was not triggered.
-void DrawTriggerMark(DeviceContext dc, const PlotFrame& frame, const PixelRect& plotRect,
+// The mark on the frame's axes: the frame's own, or where the user has just
+// put it. Nothing when the mark is not shown.
+void DrawTriggerMark(DeviceContext dc, const TriggerMark& mark, const PlotFrame& frame, const PixelRect& plotRect,
                      const PlotLayout& layout);

@@ -4,6 +4,7 @@
 
 #define IDD_MAIN 100
 #define IDD_CARD 102
+#define IDD_LEVEL 120
 #define IDI_APP 100
 
 /* Main dialog controls. */
@@ -20,6 +21,10 @@
 
 /* Card ID dialog. */
 #define IDC_CARD_LIST 101
+
+/* Trigger level dialog. */
+#define IDC_LEVEL_TEXT 1201
+#define IDC_LEVEL_NOTE 1202
 
 #define IDM_ABOUT 112
 #define ID_STATUS_TIMER 1
@@ -45,5 +50,8 @@
 #define IDS_TRANSFER_FAILED 18
 #define IDS_STATUS_CHECK_FAILED 19
 #define IDS_CLIPBOARD_BUSY 20
+#define IDS_LEVEL_RANGE 120
+#define IDS_LEVEL_CLAMPED 121
+#define IDS_LEVEL_NOT_A_NUMBER 122
 #define IDS_ABOUT_ITEM 101
 #define IDS_ABOUT_TEXT 102

@@ -19,6 +19,7 @@
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
+#include "ui/plot_input.h"
 #include "ui/plot_menu.h"
 #include "ui/plot_clipboard.h"
 #include "ui/rate_field.h"
@@ -44,6 +45,7 @@ struct MainDialog {
     HWND window = nullptr;
     PlotPaint paint;
     ReadoutTips tips;
+    PlotInput input;  // a dragged trigger mark
     // The one message filter of the dialog's loop: the menu keys and Ctrl+C.
     HHOOK keyFilter = nullptr;
     // The window's large and small icon, each from the image made for its
@@ -123,6 +125,7 @@ bool TakeDialogKey(const MSG& message) {
         CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT), mainDialog.paint, appState.plotRect);
         return true;
     }
+    if (TakePlotLevelKey(message, mainDialog.paint)) return true;
     return TakePlotMenuKey(dialog, message, mainDialog.paint);
 }
 
@@ -169,6 +172,7 @@ void FitIntoScreen(HWND dialog) {
 void TakePlotControl(HWND dialog) {
     HWND plot = GetDlgItem(dialog, IDC_PLOT);
     appState.plotWindow = plot;
+    StartPlotInput(plot);
     RECT client;
     GetClientRect(plot, &client);
     HDC dc = GetDC(plot);
@@ -373,7 +377,14 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
-        case WM_MOUSEMOVE: OnReadoutMouseMove(mainDialog.tips, PointOf(lParam)); return FALSE;
+        case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;
+        case WM_LBUTTONUP: OnPlotButtonUp(mainDialog.input); return FALSE;
+        case WM_CAPTURECHANGED: OnPlotCaptureLost(mainDialog.paint, mainDialog.input); return FALSE;
+        case WM_MOUSEMOVE:
+            if (!OnPlotMouseMove(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input)) {
+                OnReadoutMouseMove(mainDialog.tips, PointOf(lParam));
+            }
+            return FALSE;
         case WM_MOUSELEAVE: OnReadoutMouseLeave(mainDialog.tips); return FALSE;
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;

@@ -32,12 +32,12 @@ MarkGrab MarkAt(const MarkSpots& spots, std::int32_t x, std::int32_t y) {
 
 double LevelAtRow(const Axis& yAxis, const PixelRect& dataArea, std::int32_t row) {
     const std::int32_t inside = std::clamp(row, dataArea.top, dataArea.bottom - 1);
-    return yAxis.map->Inverse(static_cast<float>(inside));
+    return yAxis.map.Inverse(static_cast<float>(inside));
 }
 
 std::int32_t PositionAtX(const Axis& xAxis, const PixelRect& dataArea, std::int32_t x, std::int32_t columns) {
     const std::int32_t inside = std::clamp(x, dataArea.left, dataArea.right - 1);
-    return TriggerPercentAt(xAxis.map->Inverse(static_cast<float>(inside)), columns);
+    return TriggerPercentAt(xAxis.map.Inverse(static_cast<float>(inside)), columns);
 }
 
 double ValueAxisStep(float axisBound) { return static_cast<double>(axisBound) / 2.0; }
@@ -46,6 +46,8 @@ double NudgedLevel(double levelVolts, float axisBound, LevelKey key, float volts
     const bool whole = key == LevelKey::PageUp || key == LevelKey::PageDown;
     const double step = ValueAxisStep(axisBound) / (whole ? 1.0 : 10.0);
     if (!(step > 0.0) || !std::isfinite(step)) return levelVolts;
+    // A level the range clamps steps from where the run triggers.
+    levelVolts = ClampToRange(levelVolts, voltsPerCount);
     // A level a hair below a multiple (from the float axis) counts as on it.
     constexpr double kOnMultiple = 1e-6;
     const double multiples = levelVolts / step;

@@ -41,6 +41,6 @@ double ValueAxisStep(float axisBound);
 
 // Up and Down move the level by a tenth of the value axis's step, Page Up
 // and Page Down by a whole step, to the next multiple of that amount, so
-// that a level set by the mouse comes onto round values; within the range's
-// full scale. A level on no axis yet stays.
+// that a level set by the mouse comes onto round values; from and within
+// the range's full scale. A level on no axis yet stays.
 double NudgedLevel(double levelVolts, float axisBound, LevelKey key, float voltsPerCount);

@@ -11,7 +11,9 @@
 #include "trigger/trigger_settings.h"
 #include "plot/paint_plot_win.h"
 #include "ui/plot_clipboard.h"
+#include "ui/level_dialog.h"
 #include "ui/plot_commands.h"
+#include "ui/plot_input.h"
 #include "ui/readout_tips.h"
 
 namespace {
@@ -26,13 +28,14 @@ std::uint32_t ChannelsToChooseFrom() {
     return appState.acquiredChannels != 0 ? appState.acquiredChannels : appState.channelMask;
 }
 
-// The level in whole counts of the shown picture's range that its value
-// axis gives a row of the plot control; nothing while it shows no axes.
-std::optional<std::int32_t> LevelAtRow(const PlotFrame& shown, int row) {
-    if (shown.plan.channelCount == 0) return std::nullopt;
-    const double volts = shown.yAxis.map.Inverse(static_cast<float>(row));
-    // Every entry of one acquisition has the same range.
-    return LevelCountsFor(volts, shown.plan.voltsPerCount[0]);
+// The level in volts that the shown picture's value axis gives a point of
+// the plot control, read as the menu opens, so that a rescale while it is
+// open moves nothing; nothing off the data area, or while it shows no axes.
+std::optional<double> LevelHere(const PlotFrame& shown, POINT inPlot) {
+    const PixelRect& area = appState.plotRect;
+    const bool inside = inPlot.x >= area.left && inPlot.x < area.right && inPlot.y >= area.top && inPlot.y < area.bottom;
+    if (shown.plan.channelCount == 0 || !inside) return std::nullopt;
+    return LevelAtRow(shown.yAxis, area, inPlot.y);
 }
 
 // AppendMenuW with a command of the menu.
@@ -45,7 +48,15 @@ void CheckRadioItem(HMENU menu, PlotCommand first, PlotCommand last, PlotCommand
                        MF_BYCOMMAND);
 }
 
-HMENU MakeTriggerMenu(const TriggerSettings& settings, const PlotFrame& shown) {
+HMENU MakePositionMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendItem(menu, MF_STRING, PlotCommand::Position10, L"&10 %");
+    AppendItem(menu, MF_STRING, PlotCommand::Position50, L"&50 %");
+    AppendItem(menu, MF_STRING, PlotCommand::Position90, L"&90 %");
+    return menu;
+}
+
+HMENU MakeTriggerMenu(const TriggerSettings& settings, std::optional<double> levelHere) {
     HMENU menu = CreatePopupMenu();
     AppendItem(menu, MF_STRING, PlotCommand::TriggerOff, L"&Off");
     const std::uint32_t channels = ChannelsToChooseFrom();
@@ -60,21 +71,27 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings, const PlotFrame& shown) {
     AppendItem(menu, MF_STRING, PlotCommand::NormalMode, L"&Normal");
     AppendItem(menu, MF_STRING, PlotCommand::SingleMode, L"&Single");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendItem(menu, MF_STRING | EnabledIf(LevelAtRow(shown, 0).has_value()), PlotCommand::SetLevelHere,
-               L"Set level &here");
+    AppendItem(menu, MF_STRING | EnabledIf(levelHere.has_value()), PlotCommand::SetLevelHere, L"Set level &here");
     AppendItem(menu, MF_STRING, PlotCommand::LevelZero, L"&Level 0 V");
+    AppendItem(menu, MF_STRING, PlotCommand::TypeLevel, L"Le&vel\u2026");
+    // Its submenu goes with it.
+    const HMENU position = MakePositionMenu();
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(position), L"&Position");
 
     const TriggerChecks checks = CheckedTriggerItems(settings);
     CheckRadioItem(menu, PlotCommand::TriggerOff, SourceCommand(kMaxChannels - 1), checks.source);
     CheckRadioItem(menu, PlotCommand::RisingEdge, PlotCommand::FallingEdge, checks.edge);
     CheckRadioItem(menu, PlotCommand::AutoMode, PlotCommand::SingleMode, checks.mode);
+    if (checks.position != PlotCommand::None) {
+        CheckRadioItem(position, PlotCommand::Position10, PlotCommand::Position90, checks.position);
+    }
     return menu;
 }
 
 // Destroying the menu destroys its submenu with it.
-HMENU MakePlotMenu(const PlotPaint& paint) {
+HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     HMENU menu = CreatePopupMenu();
-    const HMENU trigger = MakeTriggerMenu(ReadTriggerSettings(appState.trigger), paint.frame);
+    const HMENU trigger = MakeTriggerMenu(ReadTriggerSettings(appState.trigger), levelHere);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trigger), L"&Trigger");
     AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
     AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
@@ -92,8 +109,23 @@ void SetHold(PlotPaint& paint, bool hold) {
     InvalidatePlot(true);
 }
 
-// Trigger settings take effect with the next half buffer.
-void CarryOut(PlotPaint& paint, PlotCommand command, POINT inPlot) {
+bool SetsTheLevel(PlotCommand command) {
+    return command == PlotCommand::SetLevelHere || command == PlotCommand::LevelZero;
+}
+
+// The dialog's level, clamped to the chosen range; nothing when cancelled.
+void AskLevel(PlotPaint& paint) {
+    TriggerSettings settings = ReadTriggerSettings(appState.trigger);
+    const std::optional<double> level =
+        AskTriggerLevel(GetParent(appState.plotWindow), settings.levelVolts, ChosenVoltsPerCount());
+    if (!level) return;
+    settings.levelVolts = *level;
+    SetTriggerByUser(paint, settings);
+}
+
+// Trigger settings take effect with the next half buffer; a new level
+// shows on the plot at once.
+void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> levelHere) {
     switch (command) {
         case PlotCommand::Hold: SetHold(paint, !paint.held); return;
         case PlotCommand::Measurements:
@@ -104,11 +136,17 @@ void CarryOut(PlotPaint& paint, PlotCommand command, POINT inPlot) {
             CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow, paint, appState.plotRect);
             return;
         case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
+        case PlotCommand::TypeLevel: AskLevel(paint); return;
         default: break;
     }
     const std::optional<TriggerSettings> settings =
-        TriggerSettingsAfter(command, ReadTriggerSettings(appState.trigger), LevelAtRow(paint.frame, inPlot.y));
-    if (settings) WriteTriggerSettings(appState.trigger, *settings);
+        TriggerSettingsAfter(command, ReadTriggerSettings(appState.trigger), levelHere);
+    if (!settings) return;
+    if (SetsTheLevel(command)) {
+        SetTriggerByUser(paint, *settings);
+    } else {
+        WriteTriggerSettings(appState.trigger, *settings);
+    }
 }
 
 // The menu key and Shift+F10 ask for the menu as Windows asks for it from
@@ -144,14 +182,17 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, Readou
     POINT at = {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
     const bool fromKeyboard = at.x == -1 && at.y == -1;
     if (fromKeyboard) {
-        at = POINT{(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2};
+        const PixelRect& area = appState.plotRect;
+        at = POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+        ClientToScreen(plot, &at);
     } else if (!PtInRect(&onScreen, at)) {
         return false;
     }
     POINT inPlot = at;
     ScreenToClient(plot, &inPlot);
 
-    HMENU menu = MakePlotMenu(paint);
+    const std::optional<double> levelHere = LevelHere(paint.frame, inPlot);
+    HMENU menu = MakePlotMenu(paint, levelHere);
     // The readout would stay beside the menu: the mouse that it follows
     // now moves over the menu.
     HideReadoutTips(tips);
@@ -161,7 +202,7 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, Readou
     const auto command = static_cast<PlotCommand>(
         TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, dialog, nullptr));
     DestroyMenu(menu);
-    CarryOut(paint, command, inPlot);
+    CarryOut(paint, command, levelHere);
     return true;
 }
 

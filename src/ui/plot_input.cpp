@@ -1,0 +1,141 @@
+#include "ui/plot_input.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "acquisition/acquisition_control.h"
+#include "acquisition/app_state.h"
+#include "acquisition/plan.h"
+#include "plot/paint_plot_win.h"
+#include "plot/plot_layout.h"
+#include "scaling/nice_step.h"
+#include "trigger/trigger_level.h"
+#include "trigger/trigger_position.h"
+
+namespace {
+
+// The mouse over the plot goes on to the dialog beneath, as over the
+// disabled control it was: the readout and the menu are the dialog's.
+LRESULT CALLBACK PassMouseToDialog(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_NCHITTEST) return HTTRANSPARENT;
+    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+POINT InPlot(HWND dialog, POINT point) {
+    MapWindowPoints(dialog, appState.plotWindow, &point, 1);
+    return point;
+}
+
+bool OverPlot(POINT inPlot) {
+    RECT client;
+    GetClientRect(appState.plotWindow, &client);
+    return PtInRect(&client, inPlot) != FALSE;
+}
+
+const TriggerMark& ShownMark(const PlotPaint& paint) {
+    return paint.marksAsSet.shown ? paint.marksAsSet.mark : paint.frame.mark;
+}
+
+int PlotDpi() {
+    HDC dc = GetDC(appState.plotWindow);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(appState.plotWindow, dc);
+    return dpi;
+}
+
+MarkSpots SpotsOf(const PlotPaint& paint) {
+    const TriggerMark& mark = ShownMark(paint);
+    const PlotFrame& frame = paint.frame;
+    const PixelRect& area = appState.plotRect;
+    const PlotLayout layout = PlotLayoutFor(PlotDpi());
+    const int row = std::clamp(RoundToInt32(frame.yAxis.Map(mark.levelVolts)), area.top,
+                               area.bottom - layout.triggerMarkWidth / 2 - 1);
+    return MarkSpots{area, row, RoundToInt32(frame.xAxis.Map(static_cast<float>(mark.column))),
+                     layout.triggerMarkLength, layout.triggerMarkWidth};
+}
+
+void Drag(POINT inPlot, PlotPaint& paint, MarkGrab dragged) {
+    TriggerSettings settings = ReadTriggerSettings(appState.trigger);
+    const PlotFrame& frame = paint.frame;
+    if (dragged == MarkGrab::Level) {
+        settings.levelVolts = ClampToRange(LevelAtRow(frame.yAxis, appState.plotRect, inPlot.y), ChosenVoltsPerCount());
+    } else {
+        settings.positionPercent = PositionAtX(frame.xAxis, appState.plotRect, inPlot.x, frame.plan.columns);
+    }
+    SetTriggerByUser(paint, settings, true);
+}
+
+std::optional<LevelKey> LevelKeyOf(WPARAM key) {
+    switch (key) {
+        case VK_UP: return LevelKey::Up;
+        case VK_DOWN: return LevelKey::Down;
+        case VK_PRIOR: return LevelKey::PageUp;
+        case VK_NEXT: return LevelKey::PageDown;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void StartPlotInput(HWND plot) {
+    SetWindowLongPtrW(plot, GWL_STYLE, GetWindowLongPtrW(plot, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowSubclass(plot, PassMouseToDialog, 0, 0);
+    EnableWindow(plot, TRUE);
+}
+
+void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input) {
+    const POINT inPlot = InPlot(dialog, point);
+    if (!OverPlot(inPlot)) return;
+    SetFocus(appState.plotWindow);
+    if (!ShownMark(paint).shown || paint.frame.plan.channelCount == 0) return;
+    const MarkGrab grab = MarkAt(SpotsOf(paint), inPlot.x, inPlot.y);
+    if (grab == MarkGrab::None) return;
+    input.dragged = grab;
+    SetCapture(dialog);
+    Drag(inPlot, paint, grab);
+}
+
+bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input) {
+    if (input.dragged == MarkGrab::None) return false;
+    Drag(InPlot(dialog, point), paint, input.dragged);
+    return true;
+}
+
+void OnPlotButtonUp(PlotInput& input) {
+    if (input.dragged != MarkGrab::None) ReleaseCapture();
+}
+
+void OnPlotCaptureLost(PlotPaint& paint, PlotInput& input) {
+    input.dragged = MarkGrab::None;
+    paint.marksAsSet.dragging = false;
+}
+
+bool TakePlotLevelKey(const MSG& message, PlotPaint& paint) {
+    if (message.message != WM_KEYDOWN || GetFocus() != appState.plotWindow) return false;
+    const std::optional<LevelKey> key = LevelKeyOf(message.wParam);
+    if (!key) return false;
+    // Before the first picture there is no axis to step on.
+    if (paint.frame.plan.channelCount == 0) return true;
+    TriggerSettings settings = ReadTriggerSettings(appState.trigger);
+    settings.levelVolts = NudgedLevel(settings.levelVolts, paint.frame.yAxis.value.hi, *key, ChosenVoltsPerCount());
+    SetTriggerByUser(paint, settings);
+    return true;
+}
+
+void SetTriggerByUser(PlotPaint& paint, const TriggerSettings& settings, bool dragging) {
+    WriteTriggerSettings(appState.trigger, settings);
+    // The source's colour, and shown only where the picture triggered.
+    TriggerMark mark = ShownMark(paint);
+    const PlotPlan& plan = paint.frame.plan;
+    if (plan.channelCount > 0) {
+        mark.levelVolts = static_cast<float>(LevelOnRange(settings.levelVolts, plan.voltsPerCount[0]).volts);
+        mark.column = TriggerColumn(plan.columns, settings.positionPercent);
+    }
+    paint.marksAsSet = MarksAsSet{true, dragging || paint.marksAsSet.dragging, mark};
+    InvalidatePlot(false);
+}
+
+float ChosenVoltsPerCount() { return VoltsPerCountFor(appState.rangeCode); }
