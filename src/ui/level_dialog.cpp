@@ -38,10 +38,15 @@ void ShowNote(HWND dialog, UINT id, ...) {
     SetDlgItemTextW(dialog, IDC_LEVEL_NOTE, text);
 }
 
-void ShowLevel(HWND dialog, const LevelAsk& ask, double volts) {
-    SetDlgItemTextW(dialog, IDC_LEVEL_TEXT, VoltsText(volts, ask.decimal).c_str());
+// The field's text selected, so that the next keys replace it.
+void SelectField(HWND dialog) {
     SendDlgItemMessageW(dialog, IDC_LEVEL_TEXT, EM_SETSEL, 0, -1);
     SetFocus(GetDlgItem(dialog, IDC_LEVEL_TEXT));
+}
+
+void ShowLevel(HWND dialog, const LevelAsk& ask, double volts) {
+    SetDlgItemTextW(dialog, IDC_LEVEL_TEXT, VoltsText(volts, ask.decimal).c_str());
+    SelectField(dialog);
 }
 
 std::wstring FieldText(HWND dialog) {
@@ -64,7 +69,7 @@ void OnOk(HWND dialog) {
     const std::optional<double> typed = ParseVolts(FieldText(dialog), ask.decimal);
     if (!typed) {
         ShowMessage(dialog, IDS_LEVEL_NOT_A_NUMBER, MB_OK);
-        SetFocus(GetDlgItem(dialog, IDC_LEVEL_TEXT));
+        SelectField(dialog);
         return;
     }
     const double clamped = ClampToRange(*typed, ask.voltsPerCount);

@@ -4,125 +4,14 @@
 // per column, 1,792 columns over the data area.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "plot/plot_layout.h"
-#include "running_program.h"
+#include "trigger_scope.h"
 
 namespace {
 
-using e2e::Difference;
-using e2e::RunningProgram;
-
-constexpr std::uint32_t kRed = e2e::TraceColour(0);
-constexpr std::uint32_t kYellow = e2e::TraceColour(1);
-constexpr int kColumns = 1792;
-
-// Where the time axis puts a column, and the value axis a voltage, when the
-// axis runs over +-bound volts.
-struct Geometry {
-    PixelRect plot;
-    PlotLayout layout;
-
-    int ColumnX(int column) const {
-        return plot.left + static_cast<int>(std::nearbyint(double(column) * (plot.right - 1 - plot.left) / (kColumns - 1)));
-    }
-    int TriggerX() const { return ColumnX(kColumns / 10); }
-    int RowOf(double volts, double bound = 2.0) const {
-        const double bottom = plot.bottom - 1;
-        return static_cast<int>(std::nearbyint(bottom - (volts + bound) / (2 * bound) * (bottom - plot.top)));
-    }
-};
-
-Geometry GeometryOf(const driver::Capture& capture) {
-    const PlotLayout layout = PlotLayoutFor(e2e::ScreenDpi());
-    return Geometry{DataAreaOf(capture.width, capture.height, layout), layout};
-}
-
-// The first column from the left, past the level mark, where CH0's mean
-// line passes the row: the drawing library may step over the row itself
-// where a steep line's segments join, never over it and its neighbours.
-int FirstCrossingX(const driver::Capture& capture, const Geometry& g, int row) {
-    for (int x = g.plot.left + g.layout.triggerMarkLength + 2; x < g.plot.right; ++x) {
-        for (int y = row - 1; y <= row + 1; ++y) {
-            if (capture.At(x, y) == kRed) return x;
-        }
-    }
-    return -1;
-}
-
-// Whether CH0's colour lies within `slack` rows of the row at column x.
-bool RedNear(const driver::Capture& capture, int x, int row, int slack = 2) {
-    for (int y = row - slack; y <= row + slack; ++y) {
-        if (y >= 0 && y < capture.height && capture.At(x, y) == kRed) return true;
-    }
-    return false;
-}
-
-// The rows of the data area that CH0's colour reaches.
-int RedRowSpan(const driver::Capture& capture, const Geometry& g) {
-    int top = capture.height, bottom = -1;
-    for (int y = g.plot.top; y < g.plot.bottom; ++y) {
-        for (int x = g.plot.left; x < g.plot.right; ++x) {
-            if (capture.At(x, y) != kRed) continue;
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return bottom - top;
-}
-
-struct Scope : RunningProgram {
-    explicit Scope(const std::string& sim) : RunningProgram(sim) {}
-
-    // CH0 alone, started, with its first picture on the screen.
-    void StartChannelZero() {
-        for (int id : {IDC_CH1, IDC_CH2, IDC_CH3}) Press(id);
-        Press(IDC_START);
-        ASSERT_TRUE(WaitForTraces());
-    }
-
-    void RightClickPlot(POINT inPlot) { driver::RightClickPlot(dialog, inPlot); }
-
-    void Choose(const std::wstring& mnemonics) {
-        ASSERT_TRUE(driver::ChooseFromMenu(program, dialog, mnemonics)) << "no menu opened, or it stayed open";
-    }
-    void TryGreyed(const std::wstring& mnemonics) {
-        ASSERT_TRUE(driver::TryGreyedMenuItem(program, dialog, mnemonics)) << "no menu opened, or it stayed open";
-    }
-
-    void ChooseAt(POINT inPlot, const std::wstring& mnemonics) {
-        RightClickPlot(inPlot);
-        Choose(mnemonics);
-    }
-    // From the keyboard, as the menu key opens it.
-    void ChooseByKey(const std::wstring& mnemonics) {
-        driver::PostKey(driver::Control(dialog, IDC_START), VK_APPS);
-        Choose(mnemonics);
-    }
-
-    // Pictures a little more than a half buffer apart, so that each is a new one.
-    std::vector<driver::Capture> Pictures(int count) {
-        std::vector<driver::Capture> pictures;
-        for (int i = 0; i < count; ++i) {
-            Sleep(110);
-            driver::WaitUntilPainted(dialog);
-            pictures.push_back(driver::CapturePlot(dialog));
-        }
-        return pictures;
-    }
-
-    long long Transfers() const { return Reported("transfers"); }
-};
-
-int Spread(const std::vector<int>& values) {
-    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    return *hi - *lo;
-}
+using namespace trigger_scope;
 
 // A sine of 50 Hz drifts against the 89.6 ms half buffers: untriggered, its
 // first crossing of 0 V moves from picture to picture; triggered on CH0's

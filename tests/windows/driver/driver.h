@@ -155,6 +155,11 @@ bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const s
 // delivers it: to the dialog, since the plot control is disabled. Returns at
 // once; the plot's menu opens then.
 void RightClickPlot(HWND dialog, POINT inPlot);
+// A press of the left button at a point of the plot control, moves to
+// another in a few steps and the release there, posted where Windows
+// delivers them: to the dialog, which hears the mouse over the plot.
+// Returns at once.
+void DragOnPlot(HWND dialog, POINT from, POINT to);
 // The program's popup menus that are shown now; the frontmost, the one
 // opened last, first.
 std::vector<HWND> ShownMenus(const Program& program);

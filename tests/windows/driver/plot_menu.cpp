@@ -28,14 +28,34 @@ BOOL CALLBACK FindMenu(HWND window, LPARAM context) {
 
 }  // namespace
 
-void RightClickPlot(HWND dialog, POINT inPlot) {
+namespace {
+
+// A point of the plot control in the dialog's client coordinates.
+LPARAM InDialog(HWND dialog, POINT inPlot) {
   RECT plot;
   GetWindowRect(Control(dialog, IDC_PLOT), &plot);
   POINT at{plot.left + inPlot.x, plot.top + inPlot.y};
   ScreenToClient(dialog, &at);
-  const LPARAM where = MAKELPARAM(at.x, at.y);
+  return MAKELPARAM(at.x, at.y);
+}
+
+}  // namespace
+
+void RightClickPlot(HWND dialog, POINT inPlot) {
+  const LPARAM where = InDialog(dialog, inPlot);
   PostMessageW(dialog, WM_RBUTTONDOWN, MK_RBUTTON, where);
   PostMessageW(dialog, WM_RBUTTONUP, 0, where);
+}
+
+void DragOnPlot(HWND dialog, POINT from, POINT to) {
+  constexpr int kSteps = 8;
+  PostMessageW(dialog, WM_MOUSEMOVE, 0, InDialog(dialog, from));
+  PostMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, InDialog(dialog, from));
+  for (int step = 1; step <= kSteps; ++step) {
+    const POINT at{from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps};
+    PostMessageW(dialog, WM_MOUSEMOVE, MK_LBUTTON, InDialog(dialog, at));
+  }
+  PostMessageW(dialog, WM_LBUTTONUP, 0, InDialog(dialog, to));
 }
 
 // EnumWindows goes from the front to the back.
