@@ -75,10 +75,8 @@ TEST(LevelText, WritesVoltsAsTheAxisDoes) {
 // bottom to top, its time axis 1,000 columns.
 struct Plot {
     PixelRect area{40, 10, 1040, 211};
-    LinearMap valueMap{1.0f, 0.0f};
-    LinearMap timeMap{1.0f, 0.0f};
-    Axis yAxis{{-2.0f, 2.0f}, {210.0f, 10.0f}, &valueMap};
-    Axis xAxis{{0.0f, 999.0f}, {40.0f, 1039.0f}, &timeMap};
+    Axis yAxis{{-2.0f, 2.0f}, {210.0f, 10.0f}, LinearMap{1.0f, 0.0f}};
+    Axis xAxis{{0.0f, 999.0f}, {40.0f, 1039.0f}, LinearMap{1.0f, 0.0f}};
 
     Plot() {
         yAxis.UpdateMap();
