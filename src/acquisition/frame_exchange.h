@@ -4,8 +4,8 @@
 //   - The dialog thread owns the settings, the plan, the sample buffer and
 //     the readers; Start and Stop change them only while the gate is
 //     closed. It also owns the status poll's timer and the paint's record
-//     (plot/paint_plot_win.h) with every channel's drawing objects, which
-//     no frame carries.
+//     (plot/paint_plot_win.h) with every channel's drawing objects and the
+//     trigger's marks as the user sets them, which no frame carries.
 //   - While the gate is open, the thread that delivers half buffers owns
 //     block.data and block.dataSlot (the buffer the block writes and its
 //     slot in the store, see below), block.firstRow, block.incomingRow,
@@ -68,7 +68,8 @@ struct PlotPlan {
     float voltsPerCount[kMaxChannels] = {};
 };
 
-// Where a triggered picture triggered; not shown on other pictures.
+// Where a triggered picture triggered: its column and its level, the one the
+// run's range gave (trigger/trigger_level.h); not shown on other pictures.
 struct TriggerMark {
     bool shown = false;
     std::uint16_t channel = 0;  // physical channel of the source

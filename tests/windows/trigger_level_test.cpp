@@ -95,6 +95,25 @@ TEST(TriggerLevelOnScreen, ATypedLevelStaysInVoltsAndTheKeysNudgeIt) {
     driver::SaveCapture(driver::CapturePlot(scope.dialog), "nudged");
 }
 
+// "Set level here" takes the row where the menu opened: from the keyboard
+// the data area's centre, 0 V; off the data area, over the axis's labels,
+// it is greyed and changes nothing.
+TEST(TriggerLevelOnScreen, SetLevelHereTakesTheRowWhereTheMenuOpened) {
+    LevelScope scope;
+    scope.StartChannelZero();
+    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    scope.ChooseByKey(L"t0");
+    scope.TypeLevel(L"1");
+    scope.ExpectCrossingAt(g, g.TriggerX(), 1.0);
+
+    scope.RightClickPlot(POINT{g.plot.left / 2, g.RowOf(-1.0)});
+    scope.TryGreyed(L"th");
+    scope.ExpectCrossingAt(g, g.TriggerX(), 1.0);
+
+    scope.ChooseByKey(L"th");
+    scope.ExpectCrossingAt(g, g.TriggerX(), 0.0);
+}
+
 // Beyond the range the level is clamped and the dialog says so; text that
 // is no number brings a message and changes nothing; millivolts are read.
 TEST(TriggerLevelOnScreen, TheDialogClampsRefusesAndReadsMillivolts) {
