@@ -17,5 +17,5 @@ std::int32_t TriggerPercentAt(double column, std::int32_t columns) {
     const double percent = column * 100.0 / columns;
     if (percent <= 0.0) return 0;
     if (percent >= 100.0) return 100;
-    return RoundToInt32(percent);
+    return RoundToInt32(percent);  // the nearest, ties to even
 }

@@ -45,7 +45,8 @@ void ForgetReadoutTips(ReadoutTips& tips);
 
 // The mouse over the dialog, in its client coordinates: over the data area
 // the readout follows it, anywhere else it goes. The plot control is
-// disabled, so the dialog hears the mouse over it.
+// transparent to the mouse (ui/plot_input.h), so the dialog hears the mouse
+// over it.
 void OnReadoutMouseMove(ReadoutTips& tips, POINT point);
 void OnReadoutMouseLeave(ReadoutTips& tips);
 // As a menu opens over them: the tooltips go, until the mouse moves again.

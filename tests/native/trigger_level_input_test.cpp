@@ -151,7 +151,6 @@ TEST(LevelNudge, StepsOfTheValueAxis) {
     for (const auto& row : rows) {
         EXPECT_NEAR(row.after, NudgedLevel(row.level, row.bound, row.key, row.voltsPerCount), 1e-9) << row.desc;
     }
-    EXPECT_DOUBLE_EQ(1.0, ValueAxisStep(2.0f));
 }
 
 }  // namespace

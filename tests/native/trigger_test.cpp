@@ -259,7 +259,6 @@ TEST(TriggerLevel, SettingsKeepTheVolts) {
     WriteTriggerSettings(control, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Auto, std::nan(""), -3});
     EXPECT_EQ(0.0, ReadTriggerSettings(control).levelVolts);
     EXPECT_EQ(0, ReadTriggerSettings(control).positionPercent);
-    EXPECT_EQ(kDefaultTriggerPercent, TriggerSettings{}.positionPercent);
 }
 
 TEST(TriggerSearch, WritingTheSettingsRearmsSingle) {

@@ -152,8 +152,8 @@ bool WaitUntilNoTooltip(const Program& program, const std::function<bool(const s
                         int timeoutMs = kWaitMs);
 
 // A right-click at a point of the plot control, posted where Windows
-// delivers it: to the dialog, since the plot control is disabled. Returns at
-// once; the plot's menu opens then.
+// delivers it: to the dialog, since the plot control passes the mouse on to
+// it. Returns at once; the plot's menu opens then.
 void RightClickPlot(HWND dialog, POINT inPlot);
 // A press of the left button at a point of the plot control, moves to
 // another in a few steps and the release there, posted where Windows
