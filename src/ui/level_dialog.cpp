@@ -11,6 +11,9 @@
 
 namespace {
 
+// The level dialog while it is open, else null. Dialog thread only.
+HWND openDialog = nullptr;
+
 // What one opening of the dialog asks and answers; on the caller's stack.
 struct LevelAsk {
     double volts;
@@ -58,6 +61,7 @@ std::wstring FieldText(HWND dialog) {
 // FALSE: the field has the focus already.
 INT_PTR OnInitDialog(HWND dialog, LevelAsk& ask) {
     SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&ask));
+    openDialog = dialog;
     const std::wstring full = VoltsText(FullScaleVolts(ask.voltsPerCount), ask.decimal);
     ShowNote(dialog, IDS_LEVEL_RANGE, full.c_str(), full.c_str());
     ShowLevel(dialog, ask, ask.volts);
@@ -105,6 +109,11 @@ std::optional<double> AskTriggerLevel(HWND owner, double levelVolts, float volts
     LevelAsk ask{ClampToRange(levelVolts, voltsPerCount), voltsPerCount, UserDecimal()};
     const INT_PTR result = DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_LEVEL), owner, LevelDialogProc,
                                            reinterpret_cast<LPARAM>(&ask));
+    openDialog = nullptr;
     if (result != IDOK) return std::nullopt;
     return ask.volts;
+}
+
+void EndLevelDialog() {
+    if (openDialog != nullptr) EndDialog(openDialog, IDCANCEL);
 }

@@ -12,3 +12,7 @@
 // value in the field; text that is no number brings a message and changes
 // nothing. The level taken by OK, within the range; nothing when cancelled.
 std::optional<double> AskTriggerLevel(HWND owner, double levelVolts, float voltsPerCount);
+
+// The main dialog is closing: an open level dialog ends as cancelled, so
+// that its loop, which runs inside the main dialog's, lets that one end.
+void EndLevelDialog();

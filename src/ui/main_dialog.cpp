@@ -19,6 +19,7 @@
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
 #include "ui/dialog_settings.h"
+#include "ui/level_dialog.h"
 #include "ui/plot_input.h"
 #include "ui/plot_menu.h"
 #include "ui/plot_clipboard.h"
@@ -256,8 +257,9 @@ void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
         case IDCANCEL:  // Esc, the close box, WM_CLOSE and SC_CLOSE
             // An open menu runs a loop of its own inside the dialog's, which
             // would go on after the dialog ended, acquiring with no window:
-            // the menu ends first.
+            // the menu ends first, and so does the level dialog's loop.
             EndMenu();
+            EndLevelDialog();
             EndDialog(dialog, IDCANCEL);
             break;
         case IDC_CH0:

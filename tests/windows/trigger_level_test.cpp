@@ -156,6 +156,17 @@ TEST(TriggerLevelOnScreen, TheDialogClampsRefusesAndReadsMillivolts) {
     ASSERT_TRUE(driver::WaitUntil([&] { return driver::CapturePlot(scope.dialog).At(g.TriggerX(), g.plot.top + 1) != kRed; }));
 }
 
+// The window closed, as another program closes it, while the level dialog
+// is open: the program ends as always, the card released.
+TEST(TriggerLevelOnScreen, ClosingTheWindowWithTheLevelDialogOpenEndsTheProgram) {
+    LevelScope scope;
+    scope.StartChannelZero();
+    ASSERT_NE(scope.OpenLevelDialog(), nullptr);
+    ASSERT_TRUE(PostMessageW(scope.dialog, WM_CLOSE, 0, 0));
+    ASSERT_EQ(driver::WaitForExit(scope.program), std::optional<DWORD>(0)) << "the program runs on";
+    EXPECT_EQ(scope.Report()["released"], "1");
+}
+
 // Position 50 % and 90 %: the rising crossing of 0 V sits at that column
 // under the tick, a quarter period before the sine's top; the tick dragged
 // to 30 % takes the crossing with it.
