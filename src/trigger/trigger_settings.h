@@ -6,7 +6,8 @@
 // thread writes the settings (the menu, the level dialog, the dragged marks
 // and the level keys, each by WriteTriggerSettings); the processing reads a
 // copy of them at the start of each half buffer and sets singleFired when it
-// has published a Single picture. Nobody holds `lock` for longer than a copy of the record.
+// has published a Single picture. Nobody holds `lock` for longer than a
+// copy of the record.
 // Lock order: the gate's processingLock before this lock; frameLock and
 // this lock are never held together.
 #pragma once
