@@ -36,6 +36,16 @@ struct LevelScope : Scope {
         ASSERT_TRUE(driver::WaitUntil([&] { return !IsWindow(box); })) << "the level dialog stayed open";
     }
 
+    // CH0 started, triggered on, +1 V typed and the pictures crossing it.
+    Geometry StartTriggeredAtOneVolt() {
+        StartChannelZero();
+        const Geometry g = GeometryOf(driver::CapturePlot(dialog));
+        ChooseByKey(L"t0");
+        TypeLevel(L"1");
+        ExpectCrossingAt(g, g.TriggerX(), 1.0);
+        return g;
+    }
+
     // Every one of a few pictures crosses `volts` at the column.
     void ExpectCrossingAt(const Geometry& g, int x, double volts) {
         ASSERT_TRUE(driver::WaitUntil([&] {
@@ -74,11 +84,7 @@ TEST(TriggerLevelOnScreen, DraggingTheLevelMarkMovesTheCrossing) {
 // with the plot focused by a click: Page Down a step of 1 V, Up a tenth.
 TEST(TriggerLevelOnScreen, ATypedLevelStaysInVoltsAndTheKeysNudgeIt) {
     LevelScope scope;
-    scope.StartChannelZero();
-    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
-    scope.ChooseByKey(L"t0");
-    scope.TypeLevel(L"1");
-    scope.ExpectCrossingAt(g, g.TriggerX(), 1.0);
+    const Geometry g = scope.StartTriggeredAtOneVolt();
 
     ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
     scope.ChooseRange(1);  // +-2 V: the same level is five times the counts
@@ -100,11 +106,7 @@ TEST(TriggerLevelOnScreen, ATypedLevelStaysInVoltsAndTheKeysNudgeIt) {
 // it is greyed and changes nothing.
 TEST(TriggerLevelOnScreen, SetLevelHereTakesTheRowWhereTheMenuOpened) {
     LevelScope scope;
-    scope.StartChannelZero();
-    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
-    scope.ChooseByKey(L"t0");
-    scope.TypeLevel(L"1");
-    scope.ExpectCrossingAt(g, g.TriggerX(), 1.0);
+    const Geometry g = scope.StartTriggeredAtOneVolt();
 
     scope.RightClickPlot(POINT{g.plot.left / 2, g.RowOf(-1.0)});
     scope.TryGreyed(L"th");
