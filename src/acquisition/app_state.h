@@ -14,6 +14,7 @@
 #include "platform_handles.h"
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
+#include "scaling/value_scale.h"
 #include "traces/channel_trace.h"
 
 // The fields the program's design fixes come first, in their order; after
@@ -49,6 +50,9 @@ struct AppState {
     // the dialog writes and the processing reads (trigger/trigger_settings.h).
     FrameExchange exchange;
     TriggerControl trigger;
+    // The value axis's scale: chosen on the dialog thread, its bound read by
+    // the processing through an atomic (scaling/value_scale.h).
+    ScaleControl scale;
 
     AppState() = default;
     AppState(const AppState&) = delete;

@@ -38,7 +38,8 @@ namespace {
 bool UpdateAxes(AppState& state) {
     const SampleBlock& block = state.block;
     bool changed = state.xAxis.Update(state.plotRect, block.columns);
-    changed |= state.yAxis.Autoscale(state.plotRect, block.channelCount, block.rawRange, block.voltsPerCount);
+    changed |= state.yAxis.Scale(state.plotRect, block.channelCount, block.rawRange, block.voltsPerCount,
+                                 ReadScaleBound(state.scale));
     return changed;
 }
 

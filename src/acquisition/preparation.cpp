@@ -27,6 +27,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     // The value axis scales itself to this run's signals: until its first
     // half buffer it has no range, and the plot shows no value ticks.
     state.yAxis.value = Range{0.0f, 0.0f};
+    state.yAxis.autoscaleBound = 0.0f;
     for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
     // A run begins without a previous half buffer, trigger mark or Single
     // picture.

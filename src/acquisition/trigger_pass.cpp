@@ -44,11 +44,12 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     const TriggerSettings& settings = pass.settings;
     if (settings.mode == TriggerMode::Single && pass.singleFired) return false;
 
-    // The band follows the value axis of the last picture: this one's is
-    // made from the scans that the search chooses.
+    // The band follows the autoscale of the last picture, whatever span it
+    // showed (a fixed span wider than the signal would leave it no
+    // crossing): this one's is made from the scans that the search chooses.
     const RangeLevel level = LevelOnRange(settings.levelVolts, block.voltsPerCount[pass.source]);
     const CrossingRule rule{level.counts,
-                            HysteresisCounts(state.yAxis.value.hi, block.voltsPerCount[pass.source]),
+                            HysteresisCounts(state.yAxis.autoscaleBound, block.voltsPerCount[pass.source]),
                             settings.edge};
     const SampleHistory history{block.data, block.channelCount, pass.source, block.scansPerHalf,
                                 block.previousHeld};

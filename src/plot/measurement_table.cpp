@@ -81,7 +81,7 @@ void MeasureColumns(const PlotFrame& frame, ValueUnit unit, const TableRow* rows
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
         if (frame.measurements[i].samples == 0) continue;
-        WidenForAxis(widths, font, frame.yAxis.value.hi, CountResolvingUnit(unit, plan.voltsPerCount[i]));
+        WidenForAxis(widths, font, frame.yAxis.autoscaleBound, CountResolvingUnit(unit, plan.voltsPerCount[i]));
     }
     Widen(widths[kFrequency], font, kWidestFrequency);
     Widen(widths[kPeriod], font, kWidestPeriod);
@@ -118,7 +118,7 @@ std::int32_t PlaceColumns(const std::int32_t* widths, std::int32_t gap, std::int
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
                                         const TableFont& font) {
     MeasurementTable table = {};
-    const ValueUnit unit = ValueUnitForAxis(frame.yAxis.value.hi);
+    const ValueUnit unit = ValueUnitForAxis(frame.yAxis.autoscaleBound);
     const int rowCount = FillRows(frame, unit, table.rows);
     if (rowCount == 1) return MeasurementTable{};
     table.rowCount = rowCount;

@@ -37,7 +37,7 @@ ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column) {
     const double seconds = static_cast<double>(column) * plan.decimation / plan.actualRate;
     AppendLine(out, used,
                FormatReadoutTime(seconds, plan.scansPerHalf / plan.actualRate, plan.decimation / plan.actualRate).text);
-    const ValueUnit unit = ValueUnitForAxis(frame.yAxis.value.hi);
+    const ValueUnit unit = ValueUnitForAxis(frame.yAxis.autoscaleBound);
     for (int i = 0; i < plan.channelCount; ++i) {
         const std::vector<ColumnVolts>& values = frame.traces[i].columnVolts;
         if (static_cast<std::size_t>(column) >= values.size()) continue;
@@ -54,8 +54,9 @@ MeasurementsText MeasurementsOf(const PlotFrame& frame, int physicalChannel) {
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount; ++i) {
         if (plan.channels[i] != physicalChannel || frame.measurements[i].samples == 0) continue;
-        const MeasurementTexts cells = FormatMeasurements(frame.measurements[i], plan.voltsPerCount[i],
-                                                          plan.actualRate, ValueUnitForAxis(frame.yAxis.value.hi));
+        const MeasurementTexts cells =
+            FormatMeasurements(frame.measurements[i], plan.voltsPerCount[i], plan.actualRate,
+                               ValueUnitForAxis(frame.yAxis.autoscaleBound));
         return MeasurementsTooltip(physicalChannel, cells);
     }
     return MeasurementsText{};

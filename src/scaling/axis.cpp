@@ -1,6 +1,10 @@
 #include "scaling/axis.h"
 
+#include <algorithm>
+
+#include "scaling/input_ranges.h"
 #include "scaling/nice_step.h"
+#include "scaling/value_scale.h"
 
 void Axis::UpdateMap() { map.Fit(value.lo, value.hi, pixel.lo, pixel.hi); }
 
@@ -13,10 +17,17 @@ bool Axis::Update(const PixelRect& plotRect, std::int32_t columns) {
 
 bool Axis::Autoscale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange,
                      const float* voltsPerCount) {
+    return Scale(plotRect, channelCount, rawRange, voltsPerCount, 0.0f);
+}
+
+bool Axis::Scale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange, const float* voltsPerCount,
+                 float chosenBound) {
     bool changed = pixel.Set(static_cast<float>(plotRect.bottom - 1), static_cast<float>(plotRect.top));
 
     Range volts = EmptyRange();
+    double fullScale = 0.0;  // the widest of the channels' ranges
     for (int i = 0; i < channelCount; ++i) {
+        fullScale = std::max(fullScale, FullScaleOfVoltsPerCount(voltsPerCount[i]));
         const float lo = rawRange[i].lo * voltsPerCount[i];
         const float hi = rawRange[i].hi * voltsPerCount[i];
         volts.Extend(lo, hi);
@@ -27,7 +38,8 @@ bool Axis::Autoscale(const PixelRect& plotRect, int channelCount, const RawRange
     // value range comes out as +-0.002.
     AtLeast(peak, 0.001f);
 
-    const float b = static_cast<float>(NiceStep(peak));
+    autoscaleBound = static_cast<float>(NiceStep(peak));
+    const float b = ShownBound(chosenBound, autoscaleBound, fullScale);
     changed |= value.Set(-b, b);
     if (changed) UpdateMap();
     return changed;

@@ -33,6 +33,11 @@ struct Axis {
     // Held by value, so that a copy of the axis (the published frame) maps
     // as the axis did when it was copied, whatever the axis does after.
     LinearMap map;
+    // Value axis: the bound that the autoscale gives the picture's signal,
+    // whichever span the axis shows. What reads values off the plot takes
+    // its units from it, and the trigger its band, so that a span the user
+    // chose changes neither.
+    float autoscaleBound = 0.0f;
 
     void UpdateMap();
     double Map(float v) const { return map.Forward(v); }
@@ -50,6 +55,10 @@ struct Axis {
     // largest absolute voltage of the given raw ranges (floor 0.001 V).
     bool Autoscale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange,
                    const float* voltsPerCount);
+    // The same, showing +-chosenBound instead where the user chose a span
+    // (scaling/value_scale.h: ShownBound); 0 is Auto.
+    bool Scale(const PixelRect& plotRect, int channelCount, const RawRange* rawRange, const float* voltsPerCount,
+               float chosenBound);
 
     // Ticks and labels into dc (Windows build only, plot/axis_drawing_win.cpp):
     // the value axis is drawn on yAxis, the time axis on xAxis.

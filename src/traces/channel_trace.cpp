@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <new>
 
@@ -118,8 +119,25 @@ ShownLanes Shown(const StatsLanes& stats, std::int32_t decimation) {
                       below < stats.lo ? stats.lo : below};
 }
 
-// The pixel rows of what four columns show.
-ShownLanes Rows(const ShownLanes& volts, const Axis& yAxis) {
+// Each lane within lo to hi; a NaN stays as it is.
+FloatLanes Within(FloatLanes v, float lo, float hi) {
+    const FloatLanes low = Broadcast(lo), high = Broadcast(hi);
+    v = v < low ? low : v;
+    return v > high ? high : v;
+}
+
+// The pixel rows of what four columns show. A span that the user chose can
+// be narrower than the signal; what lies beyond it is drawn on the data
+// area's edge, clipped in volts, so that the band stays inside the envelope.
+// The autoscale's span always holds the signal, and its rows are mapped as
+// they are.
+ShownLanes Rows(ShownLanes volts, const Axis& yAxis) {
+    if (yAxis.value.hi < yAxis.autoscaleBound) {
+        const float lo = yAxis.value.lo, hi = yAxis.value.hi;
+        for (FloatLanes* lanes : {&volts.mean, &volts.hi, &volts.lo, &volts.upper, &volts.lower}) {
+            *lanes = Within(*lanes, lo, hi);
+        }
+    }
     return ShownLanes{yAxis.MapEach(volts.mean), yAxis.MapEach(volts.hi), yAxis.MapEach(volts.lo),
                       yAxis.MapEach(volts.upper), yAxis.MapEach(volts.lower)};
 }

@@ -31,6 +31,10 @@ enum class PlotCommand : unsigned {
     CopyPicture = 300,
     CopyData = 301,
     Measurements = 310,
+    // The Scale submenu (ui/scale_commands.h).
+    ScaleAuto = 400,
+    ScaleSpan0 = 401,  // one a fixed span, to ScaleSpan0 + kFixedSpanCount - 1
+    HoldScale = 420,
 };
 
 static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=

@@ -8,6 +8,8 @@
 #include "acquisition/acquisition_control.h"
 #include "acquisition/app_state.h"
 #include "acquisition/sample_block.h"
+#include "scaling/input_ranges.h"
+#include "scaling/value_scale.h"
 #include "trigger/trigger_settings.h"
 #include "plot/paint_plot_win.h"
 #include "ui/plot_clipboard.h"
@@ -15,6 +17,7 @@
 #include "ui/plot_commands.h"
 #include "ui/plot_input.h"
 #include "ui/readout_tips.h"
+#include "ui/scale_commands.h"
 
 namespace {
 
@@ -88,11 +91,37 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings, std::optional<double> lev
     return menu;
 }
 
-// Destroying the menu destroys its submenu with it.
+// The fixed spans go up to the full scale of the running acquisition's
+// range, or, between runs, of the one that Start would take.
+int SpansOffered() {
+    const float voltsPerCount =
+        appState.block.channelCount > 0 ? appState.block.voltsPerCount[0] : VoltsPerCountFor(appState.rangeCode);
+    return FixedSpansWithin(FullScaleOfVoltsPerCount(voltsPerCount));
+}
+
+HMENU MakeScaleMenu(const ValueScale& scale, const PlotFrame& shown) {
+    HMENU menu = CreatePopupMenu();
+    AppendItem(menu, MF_STRING, PlotCommand::ScaleAuto, L"&Auto");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const int offered = SpansOffered();
+    for (int span = 0; span < offered; ++span) AppendItem(menu, MF_STRING, SpanCommand(span), kFixedSpans[span].name);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const ScaleChecks checks = CheckedScaleItems(scale, offered);
+    AppendItem(menu, MF_STRING | EnabledIf(shown.yAxis.value.hi > 0.0f) | (checks.held ? MF_CHECKED : MF_UNCHECKED),
+               PlotCommand::HoldScale, L"&Hold scale");
+    if (checks.radio != PlotCommand::None) {
+        CheckRadioItem(menu, PlotCommand::ScaleAuto, SpanCommand(offered - 1), checks.radio);
+    }
+    return menu;
+}
+
+// Destroying the menu destroys its submenus with it.
 HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     HMENU menu = CreatePopupMenu();
     const HMENU trigger = MakeTriggerMenu(ReadTriggerSettings(appState.trigger), levelHere);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trigger), L"&Trigger");
+    const HMENU scale = MakeScaleMenu(appState.scale.chosen, paint.frame);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(scale), L"&Scale");
     AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
     AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
                L"&Measurements");
@@ -123,8 +152,8 @@ void AskLevel(PlotPaint& paint) {
     SetTriggerByUser(paint, settings);
 }
 
-// Trigger settings take effect with the next half buffer; a new level
-// shows on the plot at once.
+// Trigger settings and the scale take effect with the next half buffer; a
+// new level shows on the plot at once.
 void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> levelHere) {
     switch (command) {
         case PlotCommand::Hold: SetHold(paint, !paint.held); return;
@@ -138,6 +167,11 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
         case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
         case PlotCommand::TypeLevel: AskLevel(paint); return;
         default: break;
+    }
+    const std::optional<ValueScale> scale = ScaleAfter(command, appState.scale.chosen, paint.frame.yAxis.value.hi);
+    if (scale) {
+        ChooseScale(appState.scale, *scale);
+        return;
     }
     const std::optional<TriggerSettings> settings =
         TriggerSettingsAfter(command, ReadTriggerSettings(appState.trigger), levelHere);

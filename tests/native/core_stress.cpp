@@ -218,6 +218,8 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     std::thread settings([&] {
         for (std::uint64_t n = 0; !done.load(); ++n) {
             WriteTriggerSettings(state->trigger, SettingsNumber(n));
+            // The scale's hand-over too, with Auto, whose rows the checks know.
+            ChooseScale(state->scale, ValueScale{});
             ++settingsWritten;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

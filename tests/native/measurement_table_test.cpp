@@ -36,7 +36,9 @@ struct Frame {
         plan.scansPerHalf = 2000;
         plan.actualRate = 20000.0;
         plan.voltsPerCount[0] = plan.voltsPerCount[1] = VoltsPerCountFor(kRangeBipolar2V);
+        // As Auto publishes it: the axis shows the autoscale's bound.
         frame.yAxis.value.Set(-bound, bound);
+        frame.yAxis.autoscaleBound = bound;
         std::vector<std::int16_t> scans;
         for (int s = 0; s < plan.scansPerHalf; ++s) {
             const double volts = offset + 1.5 * std::sin(2 * 3.14159265358979 * s / 100);
