@@ -7,7 +7,9 @@
 // and that the measurements are those of every shown scan.
 //
 // Input, little-endian:
-//   bytes 0-3    channel mask (any bits)
+//   bytes 0-3    channel mask (any bits); bits 8-11 also choose the value
+//                axis's scale: 1 to 10 a fixed span, narrowest first, any
+//                other value Auto
 //   bytes 4-5    range code (any code)
 //   bytes 6-13   granted rate, a double as it is (0, negative, NaN, inf, huge)
 //   bytes 14-15  plot control width in pixels
@@ -196,6 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As a start: no channel selected means no acquisition.
     if ((in.mask & 0xFu) == 0) return 0;
     if (!run.Start(in.mask, in.rate, in.rangeCode)) Fail("preparation failed", run.readCount);
+    const int span = static_cast<int>(in.mask >> 8 & 0xFu) - 1;
+    if (span >= 0 && span < kFixedSpanCount) ChooseScale(state.scale, ValueScale{ScaleChoice::Fixed, span, 0.0f});
 
     PlotFrame frame;
     for (int half = 0; half < 2; ++half) {
