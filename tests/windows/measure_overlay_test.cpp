@@ -35,7 +35,9 @@ void FillFrame(PlotFrame& frame, std::uint16_t rangeCode, float bound, std::int1
         plan.channels[i] = static_cast<std::uint16_t>(i);
         plan.voltsPerCount[i] = VoltsPerCountFor(rangeCode);
     }
+    // As Auto publishes it: the axis shows the autoscale's bound.
     frame.yAxis.value.Set(-bound, bound);
+    frame.yAxis.autoscaleBound = bound;
     std::vector<std::int16_t> scans;
     for (int s = 0; s < plan.scansPerHalf; ++s) {
         scans.insert(scans.end(), 4, s % periodScans < periodScans / 2 ? high : low);
