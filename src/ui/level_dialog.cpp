@@ -8,6 +8,7 @@
 #include "trigger/trigger_level.h"
 #include "ui/level_text.h"
 #include "ui/show_message.h"
+#include "ui/user_locale.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ struct LevelAsk {
     wchar_t decimal;
 };
 
+// The level is typed with one character between its whole and its decimals.
 wchar_t UserDecimal() {
-    wchar_t text[8] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8) == 0 || text[0] == L'\0') return L'.';
-    return text[0];
+    const std::wstring separator = UsersDecimalSeparator();
+    return separator.empty() ? L'.' : separator[0];
 }
 
 LevelAsk& AskOf(HWND dialog) { return *reinterpret_cast<LevelAsk*>(GetWindowLongPtrW(dialog, DWLP_USER)); }

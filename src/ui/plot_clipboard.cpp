@@ -10,6 +10,7 @@
 #include "readout/data_text.h"
 #include "res/resource.h"
 #include "ui/show_message.h"
+#include "ui/user_locale.h"
 
 namespace {
 
@@ -103,15 +104,6 @@ bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
     CloseClipboard();
     if (!taken) GlobalFree(data);
     return taken;
-}
-
-// The decimal separator of the user's own settings, asked at each copy so
-// that a change in the settings counts at once; empty when it cannot be had.
-std::wstring UsersDecimalSeparator() {
-    // The locale's separator has at most three characters.
-    wchar_t separator[4] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 4) == 0) return {};
-    return separator;
 }
 
 }  // namespace
