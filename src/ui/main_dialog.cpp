@@ -365,6 +365,12 @@ void OnDestroy(HWND dialog) {
     ForgetReadoutTips(mainDialog.tips);
 }
 
+// A move drags a trigger mark while one is held, and moves the readout
+// otherwise.
+void OnMouseMove(HWND dialog, POINT point) {
+    if (!OnPlotMouseMove(dialog, point, mainDialog.paint, mainDialog.input)) OnReadoutMouseMove(mainDialog.tips, point);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -382,11 +388,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;
         case WM_LBUTTONUP: OnPlotButtonUp(mainDialog.input); return FALSE;
         case WM_CAPTURECHANGED: OnPlotCaptureLost(mainDialog.paint, mainDialog.input); return FALSE;
-        case WM_MOUSEMOVE:
-            if (!OnPlotMouseMove(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input)) {
-                OnReadoutMouseMove(mainDialog.tips, PointOf(lParam));
-            }
-            return FALSE;
+        case WM_MOUSEMOVE: OnMouseMove(dialog, PointOf(lParam)); return FALSE;
         case WM_MOUSELEAVE: OnReadoutMouseLeave(mainDialog.tips); return FALSE;
         case WM_DESTROY: OnDestroy(dialog); return FALSE;
         default: return FALSE;
