@@ -153,7 +153,8 @@ void DASK_CALL OnHalfBuffer() noexcept {
     const HalfBufferTransfer library{
         [](void*, U16 card, I16* buffer) { return UD_AI_AsyncDblBufferTransfer(card, buffer); }, nullptr};
     bool whole = false;
-    if (HandleHalfBuffer(appState, library, whole)) InvalidatePlot(whole);
+    bool statusChanged = false;
+    if (HandleHalfBuffer(appState, library, whole, &statusChanged) || statusChanged) InvalidatePlot(whole);
 }
 
 void InvalidatePlot(bool whole) {

@@ -39,10 +39,11 @@ struct AppState {
     DeviceTable devices;
 
     // The processing's, like the axes (frame_exchange.h): each list entry's
-    // measurements of the latest half buffer, and where its last picture
-    // triggered.
+    // measurements of the latest half buffer, where its last picture
+    // triggered, and what the trigger made of the latest half buffers.
     ChannelMeasurements measurements[kMaxChannels];
     TriggerMark triggerMark;
+    TriggerOutcome triggerOutcome = TriggerOutcome::Off;
     // The dialog thread's: the channels of the running or the last acquisition.
     std::uint32_t acquiredChannels = 0;
     // Shared by both threads, each under its own lock: the gate and the

@@ -36,10 +36,12 @@ PlotPlan PlanOf(const SampleBlock& block) {
     return plan;
 }
 
-void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis, const Axis& yAxis,
-               const ChannelTrace* traces, const ChannelMeasurements* measurements, PlotFrame& to) {
+void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, TriggerOutcome outcome, const Axis& xAxis,
+               const Axis& yAxis, const ChannelTrace* traces, const ChannelMeasurements* measurements,
+               PlotFrame& to) {
     to.plan = plan;
     to.mark = mark;
+    to.triggerOutcome = outcome;
     to.xAxis = xAxis;
     to.yAxis = yAxis;
     for (int i = 0; i < kMaxChannels; ++i) {
@@ -52,8 +54,8 @@ void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, const Axis& xAxis,
 void PublishWith(AppState& state, ShownScans& scans) {
     std::lock_guard<std::mutex> hold(state.exchange.frameLock);
     PlotFrame& published = state.exchange.published;
-    CopyFrame(PlanOf(state.block), state.triggerMark, state.xAxis, state.yAxis, state.traces,
-              state.measurements, published);
+    CopyFrame(PlanOf(state.block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis,
+              state.traces, state.measurements, published);
     MoveScans(scans, published.scans);
 }
 
@@ -90,11 +92,17 @@ void PublishFrameWithScans(AppState& state) {
     PublishWith(state, shown);
 }
 
+void PublishTriggerOutcome(AppState& state) {
+    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
+    state.exchange.published.triggerOutcome = state.triggerOutcome;
+}
+
 void TakeFrame(FrameExchange& exchange, PlotFrame& into) {
     {
         std::lock_guard<std::mutex> hold(exchange.frameLock);
         const PlotFrame& from = exchange.published;
-        CopyFrame(from.plan, from.mark, from.xAxis, from.yAxis, from.traces, from.measurements, into);
+        CopyFrame(from.plan, from.mark, from.triggerOutcome, from.xAxis, from.yAxis, from.traces,
+                  from.measurements, into);
         ShareScans(from.scans, into.scans);
     }
     // What `into` let go of may be another run's, or one more than the

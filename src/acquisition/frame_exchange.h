@@ -12,7 +12,7 @@
 //     block.previousHeld and block.previousAt (where the picture's scans
 //     and the next transfer lie, and this run's previous half buffer),
 //     block.rawRange, both axes, the traces' point arrays and column
-//     values, the measurements and the trigger's mark.
+//     values, the measurements, the trigger's mark and its outcome.
 //     Its notification (HandleHalfBuffer in acquisition/half_buffer.cpp)
 //     holds the gate (GateHold: processingLock) through the transfer, the
 //     processing and the publishing of a half buffer, so closing the gate
@@ -32,7 +32,9 @@
 //     axes they were mapped with.
 //   - The frame also carries the plan that painting needs and the trigger's
 //     mark, so that a held picture can be painted after its acquisition has
-//     stopped.
+//     stopped, and the trigger's outcome for the status line. A half buffer
+//     that gives no picture because Normal or Single waits for a crossing
+//     publishes that outcome alone, under frameLock, once on the change.
 //   - The frame's shown scans (what "Copy data" copies) are never copied:
 //     under frameLock the processing hands the buffer that the picture was
 //     made from, as it is, to the published frame in place of the last one,
@@ -77,12 +79,21 @@ struct TriggerMark {
     float levelVolts = 0.0f;
 };
 
+// What the trigger made of the newest half buffers, for the status line.
+enum class TriggerOutcome : std::uint8_t {
+    Off,          // no picture yet, the trigger off, or its source not acquired
+    Triggered,    // the picture triggered
+    Untriggered,  // shown untriggered: Auto found no crossing, or it was forced
+    Waiting,      // Normal or Single found no crossing since the picture shown
+};
+
 // What a paint, and what reads values off the plot, read of the
 // processing's results. The axes carry their maps; the traces carry point
 // arrays, column values and columns only.
 struct PlotFrame {
     PlotPlan plan;
     TriggerMark mark;
+    TriggerOutcome triggerOutcome = TriggerOutcome::Off;
     Axis xAxis = {};
     Axis yAxis = {};
     ChannelTrace traces[kMaxChannels];
@@ -129,6 +140,9 @@ void PublishFrame(AppState& state);
 // The same with the block's shown scans, whose buffer it hands over:
 // called by the processing after each half buffer that gives a picture.
 void PublishFrameWithScans(AppState& state);
+// Device thread, after a half buffer that gives no picture: the trigger's
+// outcome alone, the picture left as it was.
+void PublishTriggerOutcome(AppState& state);
 // Dialog thread: a consistent copy of the published frame for one paint,
 // sharing its scans; then tops up the store's free buffers.
 void TakeFrame(FrameExchange& exchange, PlotFrame& into);

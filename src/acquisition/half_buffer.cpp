@@ -7,7 +7,7 @@
 #include "measure/channel_measurements.h"
 #include "traces/channel_trace.h"
 
-bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot) {
+bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot, bool* statusChanged) {
     // Held to the end: Stop's closing of the gate waits for this half buffer.
     GateHold gate(state.exchange);
     if (!gate.open) return false;
@@ -22,10 +22,16 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
         gate.CloseOnFailedTransfer(result);
         return false;
     }
+    const TriggerOutcome outcomeBefore = state.triggerOutcome;
     const bool picture = ChooseShownScans(state, trigger);
     if (picture) {
         wholePlot = ProcessHalfBuffer(state);
         PublishFrameWithScans(state);
+    } else if (state.triggerOutcome != outcomeBefore) {
+        // Waiting shows while the picture stays: published once, on the
+        // change, so that a half buffer without a crossing costs no lock.
+        PublishTriggerOutcome(state);
+        if (statusChanged != nullptr) *statusChanged = true;
     }
     EndTriggerPass(state, trigger, picture);
     return picture;

@@ -26,8 +26,11 @@ struct HalfBufferTransfer {
 // (frame_exchange.h), and nothing of that half buffer is processed. Returns
 // whether it published a picture (the trigger may keep the last one
 // instead); wholePlot then tells whether an axis changed, that is whether
-// the whole plot control must be repainted.
-bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot);
+// the whole plot control must be repainted. Without a picture,
+// *statusChanged is set when the trigger's outcome changed (Normal and
+// Single began to wait), so that the data area is repainted for it.
+bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholePlot,
+                      bool* statusChanged = nullptr);
 
 // Steps after the transfer: the picture's steps, then every list entry's
 // measurements of the shown scans. Returns whether an axis changed.

@@ -36,6 +36,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     block.previousHeld = false;
     block.previousAt = nullptr;
     state.triggerMark = TriggerMark{};
+    state.triggerOutcome = TriggerOutcome::Off;
     RearmSingle(state.trigger);
     state.acquiredChannels = 0;
     for (int i = 0; i < block.channelCount; ++i) state.acquiredChannels |= 1u << block.channels[i];
@@ -56,6 +57,7 @@ void ReleaseAcquisition(AppState& state) {
     block.channelCount = 0;
     for (ChannelMeasurements& m : state.measurements) m = ChannelMeasurements{};
     state.triggerMark = TriggerMark{};
+    state.triggerOutcome = TriggerOutcome::Off;
     PublishFrame(state);
     // The published frame has let go of its buffer: this frees it too.
     ReplenishSampleBuffers(state.exchange.buffers);

@@ -22,6 +22,7 @@ int SourcePosition(const SampleBlock& block, const TriggerSettings& settings) {
 TriggerPass BeginTriggerPass(AppState& state) {
     TriggerPass pass;
     pass.settings = ReadTriggerSettings(state.trigger, &pass.singleFired);
+    pass.forced = TakeForcedTrigger(state.trigger);
     SampleBlock& block = state.block;
     pass.source = SourcePosition(block, pass.settings);
     block.incomingRow = pass.source < 0 ? 0 : block.scansPerHalf;
@@ -39,6 +40,7 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     if (pass.source < 0) {
         block.firstRow = 0;
         mark.shown = false;
+        state.triggerOutcome = TriggerOutcome::Off;
         return true;
     }
     const TriggerSettings& settings = pass.settings;
@@ -56,13 +58,18 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     const std::int32_t column = TriggerColumn(block.columns, settings.positionPercent);
     const std::int32_t first = TriggeredFirstRow(history, column, block.decimation, rule);
     if (first == kNoCrossing) {
-        if (settings.mode != TriggerMode::Auto) return false;
+        if (settings.mode != TriggerMode::Auto && !pass.forced) {
+            state.triggerOutcome = TriggerOutcome::Waiting;
+            return false;
+        }
         block.firstRow = block.scansPerHalf;  // the newest half buffer, untriggered
         mark.shown = false;
+        state.triggerOutcome = TriggerOutcome::Untriggered;
         return true;
     }
     block.firstRow = first;
     mark.shown = true;
+    state.triggerOutcome = TriggerOutcome::Triggered;
     mark.channel = block.channels[pass.source];
     mark.column = column;
     mark.levelVolts = static_cast<float>(level.volts);
@@ -73,7 +80,7 @@ void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
     SampleBlock& block = state.block;
     block.previousAt = pass.incoming;
     block.previousHeld = true;
-    if (published && pass.settings.mode == TriggerMode::Single && state.triggerMark.shown) {
+    if (published && pass.settings.mode == TriggerMode::Single && (state.triggerMark.shown || pass.forced)) {
         MarkSingleFired(state.trigger);
     }
 }

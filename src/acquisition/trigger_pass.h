@@ -24,6 +24,9 @@ struct AppState;
 struct TriggerPass {
     TriggerSettings settings;
     bool singleFired = false;
+    // "Force trigger" was chosen: Normal and Single show this half buffer
+    // whether it crosses or not.
+    bool forced = false;
     int source = -1;  // list position of the source; -1 while off or not acquired
     // Where the transfer writes; the buffer keeps the scans there once its
     // picture has handed it over.
@@ -34,11 +37,13 @@ struct TriggerPass {
 // the previous half buffer to the first half if the trigger searches it.
 TriggerPass BeginTriggerPass(AppState& state);
 
-// After the transfer: sets block.firstRow and the trigger mark. False when
-// this half buffer gives no new picture: without a crossing in Normal and
-// Single, and in Single once its picture is out.
+// After the transfer: sets block.firstRow, the trigger mark and the
+// trigger's outcome. False when this half buffer gives no new picture:
+// without a crossing in Normal and Single (the outcome is then Waiting),
+// unless forced, and in Single once its picture is out.
 bool ChooseShownScans(AppState& state, const TriggerPass& pass);
 
 // After the picture (published or not): the current half buffer becomes
-// the previous one, and a published Single picture is marked as such.
+// the previous one, and a published Single picture, triggered or forced, is
+// marked as such.
 void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published);

@@ -64,6 +64,7 @@ TableFont TableFontOf(DeviceContext dc);
 
 // Windows build only: the table of the frame over what dc holds, its backing
 // opaque black and its text in font; nothing when the frame holds no
-// measurements. Makes no drawing object.
-void DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFrame& frame, const PixelRect& plotRect,
+// measurements. Makes no drawing object. Returns the box drawn, empty for
+// none.
+PixelRect DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFrame& frame, const PixelRect& plotRect,
                           const PlotLayout& layout);

@@ -17,11 +17,11 @@ TableFont TableFontOf(HDC dc) {
                      }};
 }
 
-void DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const PixelRect& plotRect,
-                          const PlotLayout& layout) {
+PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const PixelRect& plotRect,
+                               const PlotLayout& layout) {
     const Selection selected(dc, font);
     const MeasurementTable table = LayOutMeasurementTable(frame, plotRect, layout, TableFontOf(dc));
-    if (table.rowCount == 0) return;
+    if (table.rowCount == 0) return PixelRect{};
     const RECT box = {table.box.left, table.box.top, table.box.right, table.box.bottom};
     // Opaque: under a translucent backing the traces would run on through
     // the digits in the very same colours.
@@ -41,4 +41,5 @@ void DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const Pixe
         }
     }
     RestoreDC(dc, saved);
+    return table.box;
 }

@@ -116,14 +116,24 @@ struct RowsDc {
     RowsDc& operator=(const RowsDc&) = delete;
 };
 
+// The trigger's status line, clear of the measurements table's box.
+void DrawStatus(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
+                const PixelRect& tableBox, const PlotLayout& layout) {
+    DrawTriggerStatus(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)),
+                      TriggerStatusText(paint.trigger, frame, paint.held, paint.kept), plotRect, tableBox, layout);
+}
+
 // What goes over the traces, on whichever context holds the finished
-// picture: the trigger's mark, then the measurements table if it is shown,
-// in the plot control's font.
+// picture: the trigger's mark, the measurements table if it is shown, and
+// the status line, in the plot control's font.
 void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                     const PlotLayout& layout) {
     DrawTriggerMark(dc, paint.marksAsSet.shown ? paint.marksAsSet.mark : frame.mark, frame, plotRect, layout);
-    if (!paint.measurementsShown) return;
-    DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame, plotRect, layout);
+    PixelRect tableBox = {};
+    if (paint.measurementsShown)
+        tableBox = DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame,
+                                        plotRect, layout);
+    DrawStatus(dc, paint, frame, target, plotRect, tableBox, layout);
 }
 
 // Axes and traces on the memory context, which holds the back buffer, and
@@ -203,6 +213,7 @@ void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry,
         PaintAcquisition(paint, frame, memory.dc, target, geometry, layout, form);
         return;
     }
+    DrawStatus(memory.dc, paint, frame, target, plot, PixelRect{}, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "acquisition/frame_exchange.h"
+#include "plot/trigger_status.h"
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
 #include "traces/trace_drawing_win.h"
@@ -65,6 +66,10 @@ struct PlotPaint {
     // Whether the measurements table goes over the traces.
     bool measurementsShown = false;
     MarksAsSet marksAsSet;
+    // The trigger that the status line tells of, set by the dialog before
+    // each paint; off by default, so that a paint without it shows no
+    // status but Held and Stopped.
+    TriggerView trigger;
 };
 
 void MakeDrawingObjects(PlotPaint& paint);

@@ -31,4 +31,17 @@ bool SingleFired(TriggerControl& control) {
 void RearmSingle(TriggerControl& control) {
     std::lock_guard<std::mutex> hold(control.lock);
     control.singleFired = false;
+    control.forced = false;
+}
+
+void ForceTrigger(TriggerControl& control) {
+    std::lock_guard<std::mutex> hold(control.lock);
+    control.forced = true;
+}
+
+bool TakeForcedTrigger(TriggerControl& control) {
+    std::lock_guard<std::mutex> hold(control.lock);
+    const bool forced = control.forced;
+    control.forced = false;
+    return forced;
 }

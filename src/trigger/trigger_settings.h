@@ -2,11 +2,12 @@
 // which writes them, to the device thread, which reads them once per half
 // buffer.
 //
-// Ownership: `settings` and `singleFired` are guarded by `lock`. The dialog
-// thread writes the settings (the menu, the level dialog, the dragged marks
-// and the level keys, each by WriteTriggerSettings); the processing reads a
-// copy of them at the start of each half buffer and sets singleFired when it
-// has published a Single picture. Nobody holds `lock` for longer than a
+// Ownership: `settings`, `singleFired` and `forced` are guarded by `lock`.
+// The dialog thread writes the settings (the menu, the level dialog, the
+// dragged marks and the level keys, each by WriteTriggerSettings) and forces
+// a picture; the processing reads a copy of the settings and takes the
+// forced picture at the start of each half buffer, and sets singleFired when
+// it has published a Single picture. Nobody holds `lock` for longer than a
 // copy of the record.
 // Lock order: the gate's processingLock before this lock; frameLock and
 // this lock are never held together.
@@ -44,6 +45,9 @@ struct TriggerControl {
     // A Single picture was published; the processing publishes no other
     // until the settings are written again or the next start.
     bool singleFired = false;  // guarded by lock
+    // "Force trigger": the next half buffer gives a picture in Normal and
+    // Single, crossing or not; taken by the first half buffer after it.
+    bool forced = false;  // guarded by lock
 };
 
 // Dialog thread. Keeps the level as given (a level that is no number is
@@ -57,5 +61,12 @@ TriggerSettings ReadTriggerSettings(TriggerControl& control, bool* singleFired =
 // whether it was, so that the acquisition is stopped and the picture held.
 void MarkSingleFired(TriggerControl& control);
 bool SingleFired(TriggerControl& control);
-// Dialog thread, at a start, with the gate closed: Single waits anew.
+// Dialog thread, at a start, with the gate closed: Single waits anew, and
+// a picture forced before it is forgotten.
 void RearmSingle(TriggerControl& control);
+
+// Dialog thread: the next half buffer shows, crossing or not. Device
+// thread: whether one was forced since the last half buffer; taken once.
+void ForceTrigger(TriggerControl& control);
+bool TakeForcedTrigger(TriggerControl& control);
+

@@ -267,6 +267,7 @@ void OnCommand(HWND dialog, WPARAM command, LPARAM control) {
         case IDC_CH2:
         case IDC_CH3:
             appState.channelMask = ToggledChannelMask(appState.channelMask, static_cast<int>(command));
+            OnChannelsChanged();
             break;
         case kRateFieldChanged:
             TakeOverRate(dialog);
@@ -328,6 +329,7 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
     const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect};
+    mainDialog.paint.trigger = CurrentTriggerView();
     PaintPlot(mainDialog.paint, appState.exchange, geometry, item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
     RefreshReadoutTips(mainDialog.tips);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "plot/trigger_status.h"
 #include "trigger/trigger_position.h"
 
 namespace {
@@ -48,9 +49,13 @@ PlotCommand SourceCommand(int channel) {
     return static_cast<PlotCommand>(Number(PlotCommand::TriggerCh0) + static_cast<unsigned>(channel));
 }
 
-TriggerChecks CheckedTriggerItems(const TriggerSettings& settings) {
+TriggerChecks CheckedTriggerItems(const TriggerSettings& settings, std::uint32_t channels) {
+    PlotCommand source = PlotCommand::TriggerOff;
+    if (settings.IsOn()) {
+        source = TriggerSourceAcquired(settings.source, channels) ? SourceCommand(settings.source) : PlotCommand::None;
+    }
     return TriggerChecks{
-        settings.IsOn() ? SourceCommand(settings.source) : PlotCommand::TriggerOff,
+        source,
         settings.edge == TriggerEdge::Rising ? PlotCommand::RisingEdge : PlotCommand::FallingEdge,
         ModeCommand(settings.mode),
         PositionCommand(settings.positionPercent),

@@ -23,6 +23,7 @@ enum class PlotCommand : unsigned {
     SetLevelHere = 230,
     LevelZero = 231,
     TypeLevel = 232,  // "Level...": the level dialog, which writes the settings itself
+    ForceTrigger = 233,  // "Force trigger": the next half buffer shows once, crossing or not
     Position10 = 235,
     Position50 = 236,
     Position90 = 237,
@@ -44,15 +45,17 @@ static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=
 // The source item of channel 0 to kMaxChannels - 1.
 PlotCommand SourceCommand(int channel);
 
-// The trigger items that carry the radio dot, one in each group; a
-// position dragged between the menu's positions checks none of them.
+// The trigger items that carry the radio dot, one in each group; a source
+// that is not among the channels to choose from (bit n: channel n) is
+// greyed and carries none, and neither does any other source item (None);
+// a position dragged between the menu's positions checks none of them.
 struct TriggerChecks {
     PlotCommand source;
     PlotCommand edge;
     PlotCommand mode;
     PlotCommand position = PlotCommand::None;
 };
-TriggerChecks CheckedTriggerItems(const TriggerSettings& settings);
+TriggerChecks CheckedTriggerItems(const TriggerSettings& settings, std::uint32_t channels);
 
 // The settings after a trigger item was chosen; nothing for every other
 // command, so that only a trigger item writes them (which re-arms Single).

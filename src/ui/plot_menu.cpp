@@ -10,6 +10,7 @@
 #include "acquisition/sample_block.h"
 #include "scaling/input_ranges.h"
 #include "scaling/value_scale.h"
+#include "trigger/trigger_level.h"
 #include "trigger/trigger_settings.h"
 #include "plot/paint_plot_win.h"
 #include "ui/plot_clipboard.h"
@@ -51,6 +52,12 @@ void CheckRadioItem(HMENU menu, PlotCommand first, PlotCommand last, PlotCommand
                        MF_BYCOMMAND);
 }
 
+// Forcing gives a picture only to Normal and Single while a run goes on.
+bool CanForce(const TriggerSettings& settings) {
+    return settings.IsOn() && settings.mode != TriggerMode::Auto && appState.block.channelCount > 0 &&
+           TriggerSourceAcquired(settings.source, ChannelsToChooseFrom());
+}
+
 HMENU MakePositionMenu() {
     HMENU menu = CreatePopupMenu();
     AppendItem(menu, MF_STRING, PlotCommand::Position10, L"&10 %");
@@ -68,7 +75,7 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings, std::optional<double> lev
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendItem(menu, MF_STRING, PlotCommand::RisingEdge, L"&Rising edge");
-    AppendItem(menu, MF_STRING, PlotCommand::FallingEdge, L"&Falling edge");
+    AppendItem(menu, MF_STRING, PlotCommand::FallingEdge, L"Falling &edge");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendItem(menu, MF_STRING, PlotCommand::AutoMode, L"&Auto");
     AppendItem(menu, MF_STRING, PlotCommand::NormalMode, L"&Normal");
@@ -80,9 +87,12 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings, std::optional<double> lev
     // Its submenu goes with it.
     const HMENU position = MakePositionMenu();
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(position), L"&Position");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendItem(menu, MF_STRING | EnabledIf(CanForce(settings)), PlotCommand::ForceTrigger, L"&Force trigger");
 
-    const TriggerChecks checks = CheckedTriggerItems(settings);
-    CheckRadioItem(menu, PlotCommand::TriggerOff, SourceCommand(kMaxChannels - 1), checks.source);
+    const TriggerChecks checks = CheckedTriggerItems(settings, channels);
+    if (checks.source != PlotCommand::None)
+        CheckRadioItem(menu, PlotCommand::TriggerOff, SourceCommand(kMaxChannels - 1), checks.source);
     CheckRadioItem(menu, PlotCommand::RisingEdge, PlotCommand::FallingEdge, checks.edge);
     CheckRadioItem(menu, PlotCommand::AutoMode, PlotCommand::SingleMode, checks.mode);
     if (checks.position != PlotCommand::None) {
@@ -91,13 +101,14 @@ HMENU MakeTriggerMenu(const TriggerSettings& settings, std::optional<double> lev
     return menu;
 }
 
-// The fixed spans go up to the full scale of the running acquisition's
-// range, or, between runs, of the one that Start would take.
-int SpansOffered() {
-    const float voltsPerCount =
-        appState.block.channelCount > 0 ? appState.block.voltsPerCount[0] : VoltsPerCountFor(appState.rangeCode);
-    return FixedSpansWithin(FullScaleOfVoltsPerCount(voltsPerCount));
+// The running acquisition's range, or, between runs, the one that Start
+// would take.
+float RunVoltsPerCount() {
+    return appState.block.channelCount > 0 ? appState.block.voltsPerCount[0] : VoltsPerCountFor(appState.rangeCode);
 }
+
+// The fixed spans go up to that range's full scale.
+int SpansOffered() { return FixedSpansWithin(FullScaleOfVoltsPerCount(RunVoltsPerCount())); }
 
 HMENU MakeScaleMenu(const ValueScale& scale, const PlotFrame& shown) {
     HMENU menu = CreatePopupMenu();
@@ -166,6 +177,7 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
             return;
         case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
         case PlotCommand::TypeLevel: AskLevel(paint); return;
+        case PlotCommand::ForceTrigger: ForceTrigger(appState.trigger); return;
         default: break;
     }
     const std::optional<ValueScale> scale = ScaleAfter(command, appState.scale.chosen, paint.frame.yAxis.value.hi);
@@ -178,9 +190,11 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
     if (!settings) return;
     if (SetsTheLevel(command)) {
         SetTriggerByUser(paint, *settings);
-    } else {
-        WriteTriggerSettings(appState.trigger, *settings);
+        return;
     }
+    WriteTriggerSettings(appState.trigger, *settings);
+    // The status line follows at once, also over a held or kept picture.
+    InvalidatePlot(false);
 }
 
 // The menu key and Shift+F10 ask for the menu as Windows asks for it from
@@ -238,6 +252,20 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, Readou
     DestroyMenu(menu);
     CarryOut(paint, command, levelHere);
     return true;
+}
+
+TriggerView CurrentTriggerView() {
+    TriggerView view;
+    view.settings = ReadTriggerSettings(appState.trigger);
+    view.sourceAcquired = TriggerSourceAcquired(view.settings.source, ChannelsToChooseFrom());
+    const float voltsPerCount = RunVoltsPerCount();
+    view.levelVolts = ShownLevelVolts(view.settings, voltsPerCount);
+    view.fullScaleVolts = static_cast<float>(FullScaleVolts(voltsPerCount));
+    return view;
+}
+
+void OnChannelsChanged() {
+    if (ReadTriggerSettings(appState.trigger).IsOn()) InvalidatePlot(false);
 }
 
 bool HoldSinglePicture(PlotPaint& paint) {

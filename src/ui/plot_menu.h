@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "plot/trigger_status.h"
+
 struct PlotPaint;
 struct ReadoutTips;
 
@@ -18,6 +20,13 @@ bool TakePlotMenuKey(HWND dialog, const MSG& message, PlotPaint& paint);
 // the point lies off the plot, so that the message takes its usual course.
 // The menu reads and sets the picture of the dialog's paint record.
 bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, ReadoutTips& tips);
+
+// The trigger as the status line tells of it, read now; before every paint.
+TriggerView CurrentTriggerView();
+
+// A channel box was ticked or unticked: a trigger source may now be, or no
+// longer be, one that Start acquires, which the status line says.
+void OnChannelsChanged();
 
 // At each status poll of a running acquisition: once its Single picture is
 // out, holds it and returns true, and the dialog stops the acquisition.

@@ -101,6 +101,7 @@ void OnStop(HWND dialog, PlotPaint& paint) {
     KillTimer(dialog, ID_STATUS_TIMER);
     KeepFrame(paint);
     StopAcquisition();
+    InvalidatePlot(false);  // the status line says Stopped
 }
 
 // The poll stops before a message box opens: its modal loop would go on
@@ -114,10 +115,11 @@ void OnStatusTimer(HWND dialog, PlotPaint& paint) {
     }
     KillTimer(dialog, ID_STATUS_TIMER);
     KeepFrame(paint);
+    InvalidatePlot(false);  // the status line says Stopped
     switch (check.status) {
         case RunStatus::FifoOverflow: ShowMessage(dialog, IDS_FIFO_FULL, MB_OK); break;
         case RunStatus::TransferFailed: ShowMessage(dialog, IDS_TRANSFER_FAILED, MB_OK, check.code); break;
         case RunStatus::CheckFailed: ShowMessage(dialog, IDS_STATUS_CHECK_FAILED, MB_OK, check.code); break;
-        default: InvalidatePlot(false); break;
+        default: break;
     }
 }

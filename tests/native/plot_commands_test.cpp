@@ -4,6 +4,7 @@
 // on and left no source checked.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "acquisition/sample_block.h"
@@ -33,6 +34,7 @@ void ExpectOneCheckedInEachGroup(const TriggerChecks& checks) {
 }
 
 constexpr TriggerSettings kOnCh2{2, TriggerEdge::Falling, TriggerMode::Normal, 1.25};
+constexpr std::uint32_t kEveryChannel = 0b1111;
 
 TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
     struct Row {
@@ -68,6 +70,7 @@ TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
         {"measurements", PlotCommand::Measurements, 0, std::nullopt, {}},
         {"copy picture", PlotCommand::CopyPicture, 0, std::nullopt, {}},
         {"copy data", PlotCommand::CopyData, 0, std::nullopt, {}},
+        {"force trigger", PlotCommand::ForceTrigger, 0, std::nullopt, {}},
         {"dismissed", PlotCommand::None, 0, std::nullopt, {}},
         {"one past the last source", SourceCommand(kMaxChannels), 0, std::nullopt, {}},
     };
@@ -77,7 +80,7 @@ TEST(PlotCommands, EveryCommandLeavesItsSettingsAndTheMenuChecksThem) {
         ASSERT_EQ(after.has_value(), row.after.has_value());
         if (!after) continue;
         ExpectSettings(*after, *row.after);
-        const TriggerChecks checks = CheckedTriggerItems(*after);
+        const TriggerChecks checks = CheckedTriggerItems(*after, kEveryChannel);
         EXPECT_EQ(checks.source, row.checks.source);
         EXPECT_EQ(checks.edge, row.checks.edge);
         EXPECT_EQ(checks.mode, row.checks.mode);
@@ -98,11 +101,11 @@ TEST(PlotCommands, PositionItemsSetThePositionAndCarryTheDot) {
         ASSERT_TRUE(after.has_value());
         EXPECT_EQ(after->positionPercent, row.percent);
         EXPECT_EQ(after->levelVolts, kOnCh2.levelVolts);
-        EXPECT_EQ(CheckedTriggerItems(*after).position, row.command);
+        EXPECT_EQ(CheckedTriggerItems(*after, kEveryChannel).position, row.command);
     }
     TriggerSettings dragged = kOnCh2;
     dragged.positionPercent = 37;
-    EXPECT_EQ(CheckedTriggerItems(dragged).position, PlotCommand::None);
+    EXPECT_EQ(CheckedTriggerItems(dragged, kEveryChannel).position, PlotCommand::None);
 }
 
 TEST(PlotCommands, OffAfterEachSourceTurnsTheTriggerOffAndChecksOff) {
@@ -112,16 +115,41 @@ TEST(PlotCommands, OffAfterEachSourceTurnsTheTriggerOffAndChecksOff) {
         ASSERT_TRUE(on.has_value());
         EXPECT_EQ(on->source, channel);
         EXPECT_TRUE(on->IsOn());
-        EXPECT_EQ(CheckedTriggerItems(*on).source, SourceCommand(channel));
-        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*on));
+        EXPECT_EQ(CheckedTriggerItems(*on, kEveryChannel).source, SourceCommand(channel));
+        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*on, kEveryChannel));
 
         const std::optional<TriggerSettings> off = TriggerSettingsAfter(PlotCommand::TriggerOff, *on, 0);
         ASSERT_TRUE(off.has_value());
         EXPECT_EQ(off->source, kTriggerOff);
         EXPECT_FALSE(off->IsOn());
-        EXPECT_EQ(CheckedTriggerItems(*off).source, PlotCommand::TriggerOff);
-        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*off));
+        EXPECT_EQ(CheckedTriggerItems(*off, kEveryChannel).source, PlotCommand::TriggerOff);
+        ExpectOneCheckedInEachGroup(CheckedTriggerItems(*off, kEveryChannel));
     }
+}
+
+// A source that the run does not acquire is greyed in the menu and carries
+// no dot, while its settings stay for the next run that acquires it.
+TEST(PlotCommands, ATriggerSourceNotAcquiredCarriesNoDot) {
+    const TriggerSettings onCh0{0, TriggerEdge::Falling, TriggerMode::Single, 0};
+    struct Row {
+        const char* desc;
+        std::uint32_t channels;
+        PlotCommand source;
+    };
+    const Row rows[] = {
+        {"CH0 acquired", 0b0001, SourceCommand(0)},
+        {"CH1 to CH3 only", 0b1110, PlotCommand::None},
+        {"none", 0, PlotCommand::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        const TriggerChecks checks = CheckedTriggerItems(onCh0, row.channels);
+        EXPECT_EQ(checks.source, row.source);
+        EXPECT_EQ(checks.edge, PlotCommand::FallingEdge);
+        EXPECT_EQ(checks.mode, PlotCommand::SingleMode);
+        EXPECT_EQ(checks.position, PlotCommand::Position10);
+    }
+    EXPECT_EQ(CheckedTriggerItems(TriggerSettings{}, 0).source, PlotCommand::TriggerOff) << "Off needs no channel";
 }
 
 }  // namespace
