@@ -74,7 +74,8 @@ struct Acquisition {
     // One whole notification, whose transfer calls copy(buffer).
     template <typename Copy>
     bool Deliver(Copy copy) {
-        return HandleHalfBuffer(*state, TransferThrough(copy), wholePlot);
+        statusChanged = false;
+        return HandleHalfBuffer(*state, TransferThrough(copy), wholePlot, &statusChanged);
     }
     // One whose transfer fills the half buffer from level(scan, entry).
     template <typename Level>
@@ -88,4 +89,5 @@ struct Acquisition {
     std::unique_ptr<AppState> state = std::make_unique<AppState>();
     std::int32_t readCount = 0;  // both halves' samples, of the last preparation
     bool wholePlot = false;      // of the last notification that published
+    bool statusChanged = false;  // the last notification published the trigger's outcome alone
 };

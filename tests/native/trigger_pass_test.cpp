@@ -165,4 +165,69 @@ TEST(TriggeredProcessing, ASourceNotAcquiredIsNoTrigger) {
     }
 }
 
+// What the status line reads of each half buffer: the picture's outcome
+// comes with it, and Waiting, which comes with no picture, is published
+// alone, once when Normal begins to wait.
+TEST(TriggeredProcessing, TheTriggerStatusOutcomeOfEachHalfBuffer) {
+    {
+        SCOPED_TRACE("Auto");
+        TriggeredRun run;
+        run.Trigger(TriggerMode::Auto);
+        ASSERT_TRUE(run.Deliver(Square));
+        EXPECT_EQ(TriggerOutcome::Untriggered, run.Taken().triggerOutcome) << "nothing before the first";
+        ASSERT_TRUE(run.Deliver(Square));
+        EXPECT_EQ(TriggerOutcome::Triggered, run.Taken().triggerOutcome);
+        run.Deliver(Flat);
+        ASSERT_TRUE(run.Deliver(Flat));
+        EXPECT_EQ(TriggerOutcome::Untriggered, run.Taken().triggerOutcome);
+        EXPECT_FALSE(run.statusChanged);
+    }
+    {
+        SCOPED_TRACE("Normal");
+        TriggeredRun run;
+        run.Trigger(TriggerMode::Normal);
+        EXPECT_FALSE(run.Deliver(Square));
+        EXPECT_TRUE(run.statusChanged);
+        EXPECT_EQ(TriggerOutcome::Waiting, run.Taken().triggerOutcome);
+        ASSERT_TRUE(run.Deliver(Square));
+        EXPECT_EQ(TriggerOutcome::Triggered, run.Taken().triggerOutcome);
+        run.Deliver(Flat);
+        EXPECT_FALSE(run.Deliver(Flat));
+        EXPECT_TRUE(run.statusChanged) << "waiting begins";
+        const PlotFrame& waiting = run.Taken();
+        EXPECT_EQ(TriggerOutcome::Waiting, waiting.triggerOutcome);
+        EXPECT_TRUE(waiting.mark.shown) << "the picture stays the triggered one";
+        EXPECT_FALSE(run.Deliver(Flat));
+        EXPECT_FALSE(run.statusChanged) << "published once";
+    }
+    {
+        SCOPED_TRACE("source not acquired");
+        TriggeredRun run;
+        WriteTriggerSettings(run.state->trigger, TriggerSettings{0, TriggerEdge::Rising, TriggerMode::Normal, 0});
+        ASSERT_TRUE(run.Deliver(Square));
+        EXPECT_EQ(TriggerOutcome::Off, run.Taken().triggerOutcome);
+    }
+}
+
+// "Force trigger" shows the newest half buffer once while Normal or Single
+// waits; in Single that is its picture, which ends the run.
+TEST(TriggeredProcessing, ForceTriggerShowsTheNextHalfBufferOnce) {
+    for (TriggerMode mode : {TriggerMode::Normal, TriggerMode::Single}) {
+        SCOPED_TRACE(mode == TriggerMode::Normal ? "Normal" : "Single");
+        TriggeredRun run;
+        run.Trigger(mode);
+        EXPECT_FALSE(run.Deliver(Flat));
+        EXPECT_FALSE(run.Deliver(Flat));
+        ForceTrigger(run.state->trigger);
+        ASSERT_TRUE(run.Deliver(Flat));
+        EXPECT_EQ(kHalf, run.state->block.firstRow) << "the newest half buffer";
+        const PlotFrame& forced = run.Taken();
+        EXPECT_FALSE(forced.mark.shown);
+        EXPECT_EQ(TriggerOutcome::Untriggered, forced.triggerOutcome);
+        EXPECT_EQ(mode == TriggerMode::Single, SingleFired(run.state->trigger));
+        EXPECT_FALSE(run.Deliver(Flat)) << "once";
+        EXPECT_FALSE(run.Deliver(Square) && mode == TriggerMode::Single) << "Single's picture is out";
+    }
+}
+
 }  // namespace
