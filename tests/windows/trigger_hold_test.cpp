@@ -41,7 +41,7 @@ TEST(TriggerOnScreen, RisingEdgeHoldsTheCrossingAtOneColumnWhileOffItWanders) {
     // Rising: a quarter period (5 ms, 100 columns) after the crossing the sine is at its top.
     EXPECT_EQ(kRed, last.At(g.ColumnX(kColumns / 10 + 100), g.RowOf(1.5)));
 
-    scope.ChooseByKey(L"tf");  // Falling edge: the opposite half period
+    scope.ChooseByKey(L"te");  // Falling edge: the opposite half period
     scope.Pictures(3);
     const driver::Capture falling = scope.Pictures(1).back();
     driver::SaveCapture(falling, "falling");
