@@ -68,7 +68,7 @@ struct PlotPaint {
     MarksAsSet marksAsSet;
     // The trigger that the status line tells of, set by the dialog before
     // each paint; off by default, so that a paint without it shows no
-    // status but Held and Stopped.
+    // status.
     TriggerView trigger;
 };
 

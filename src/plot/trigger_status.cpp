@@ -38,9 +38,11 @@ float ShownLevelVolts(const TriggerSettings& settings, float voltsPerCount) {
 }
 
 StatusWord StatusWordFor(const TriggerView& view, TriggerOutcome outcome, bool held, bool kept) {
+    // With the trigger off, held and kept pictures stay as they always were.
+    if (!view.settings.IsOn()) return StatusWord::None;
     if (kept) return StatusWord::Stopped;
     if (held) return StatusWord::Held;
-    if (!view.settings.IsOn() || !view.sourceAcquired) return StatusWord::None;
+    if (!view.sourceAcquired) return StatusWord::None;
     switch (outcome) {
         case TriggerOutcome::Triggered: return StatusWord::Triggered;
         case TriggerOutcome::Untriggered: return StatusWord::Auto;

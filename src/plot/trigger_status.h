@@ -1,7 +1,7 @@
 // The trigger's status line at the data area's top-right: the source, the
 // edge as an arrow and the level, then what the trigger is doing
-// ("CH0 ↑ 1.20 V  Trig'd"). Shown only while the trigger is on or the
-// picture is held or kept, so that every other picture stays as it was.
+// ("CH0 ↑ 1.20 V  Trig'd"). Shown only while the trigger is on, so that
+// every picture without it, live, held or kept, stays as it was.
 // Its text and layout are plain functions; DrawTriggerStatus draws it.
 #pragma once
 
@@ -38,8 +38,8 @@ float ShownLevelVolts(const TriggerSettings& settings, float voltsPerCount);
 
 // The one word after the level.
 enum class StatusWord { None, Triggered, Auto, Waiting, Held, Stopped };
-// Kept pictures say Stopped and held ones Held, whatever the trigger; a
-// live one says what the processing made of the latest half buffers.
+// With the trigger on, kept pictures say Stopped and held ones Held; a live
+// one says what the processing made of the latest half buffers.
 StatusWord StatusWordFor(const TriggerView& view, TriggerOutcome outcome, bool held, bool kept);
 const wchar_t* StatusWordText(StatusWord word);
 

@@ -37,8 +37,8 @@ TEST(TriggerStatus, TextForEachStateOfTheTriggerAndThePicture) {
     };
     const Row rows[] = {
         {"off, live: no status", off, {true, 2.0f, TriggerOutcome::Off}, false, false, L""},
-        {"off, held", off, {true, 2.0f, TriggerOutcome::Off}, true, false, L"Held"},
-        {"off, kept after Stop", off, {true, 2.0f, TriggerOutcome::Off}, false, true, L"Stopped"},
+        {"off, held: as always", off, {true, 2.0f, TriggerOutcome::Off}, true, false, L""},
+        {"off, kept after Stop: as always", off, {true, 2.0f, TriggerOutcome::Off}, false, true, L""},
         {"triggered", On(0, TriggerEdge::Rising, TriggerMode::Auto, 1.2f), {true, 2.0f, TriggerOutcome::Triggered},
          false, false, L"CH0 \u2191 1.20 V  Trig'd"},
         {"Auto, nothing crossed", On(3, TriggerEdge::Falling, TriggerMode::Auto, -0.5f),
