@@ -3,11 +3,13 @@
 // measurements table and of the trigger's marks, at 96, 144 and 192 DPI.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <string>
 
 #include "plot/plot_layout.h"
 #include "plot/trigger_status.h"
+#include "scaling/input_ranges.h"
 
 namespace {
 
@@ -66,6 +68,33 @@ TEST(TriggerStatus, TextForEachStateOfTheTriggerAndThePicture) {
         frame.triggerOutcome = row.picture.outcome;
         const ReadoutLine line = TriggerStatusText(row.view, frame, row.held, row.kept);
         EXPECT_EQ(std::wstring(row.text), std::wstring(line.text));
+    }
+}
+
+// The level is the user's volts on the run's range, whatever range it was
+// set on, and the clamped value where it lies beyond the full scale.
+TEST(TriggerStatus, LevelInVoltsOfTheRunsRangeClampedToItsFullScale) {
+    struct Row {
+        const char* desc;
+        double levelVolts;
+        std::uint16_t range;
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {"+1 V on +-10 V", 1.0, kRangeBipolar10V, L"CH0 \u2191 1.00 V"},
+        {"+1 V kept on +-2 V", 1.0, kRangeBipolar2V, L"CH0 \u2191 1.00 V"},
+        {"+5 V on +-2 V: clamped", 5.0, kRangeBipolar2V, L"CH0 \u2191 2.00 V"},
+        {"-12 V on +-10 V: clamped", -12.0, kRangeBipolar10V, L"CH0 \u2191 -10.00 V"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        TriggerView view = On(0, TriggerEdge::Rising, TriggerMode::Normal, 0.0f);
+        view.settings.levelVolts = row.levelVolts;
+        view.levelVolts = ShownLevelVolts(view.settings, VoltsPerCountFor(row.range));
+        PlotFrame frame;
+        frame.plan.channelCount = 1;
+        frame.yAxis.value.Set(-10.0f, 10.0f);
+        EXPECT_EQ(std::wstring(row.text), std::wstring(TriggerStatusText(view, frame, false, false).text));
     }
 }
 
