@@ -142,7 +142,8 @@ void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC 
 // there: under Wine a graphics object on a device context strokes each line
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
-// The trigger's mark and the measurements table go on top of everything.
+// The trigger's mark, the measurements table and the status line go on top
+// of everything.
 void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC target, PlotGeometry geometry,
                       const PlotLayout& layout, BackBuffer form) {
     const PlotPlan& plan = frame.plan;

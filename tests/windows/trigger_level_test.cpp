@@ -170,8 +170,8 @@ TEST(TriggerLevelOnScreen, ClosingTheWindowWithTheLevelDialogOpenEndsTheProgram)
 }
 
 // Position 50 % and 90 %: the rising crossing of 0 V sits at that column
-// under the tick, a quarter period before the sine's top; the tick dragged
-// to 30 % takes the crossing with it.
+// under the tick, a quarter period after the sine's bottom and before its
+// top; the tick dragged to 30 % takes the crossing with it.
 TEST(TriggerPositionOnScreen, TheCrossingSitsAtTheChosenPosition) {
     LevelScope scope;
     scope.StartChannelZero();
@@ -186,7 +186,11 @@ TEST(TriggerPositionOnScreen, TheCrossingSitsAtTheChosenPosition) {
         scope.Pictures(2);
         for (const driver::Capture& picture : scope.Pictures(4)) {
             EXPECT_TRUE(RedNear(picture, x, g.RowOf(0.0)));
-            EXPECT_TRUE(RedNear(picture, g.ColumnX(kColumns * percent / 100 + 100), g.RowOf(1.5)));
+            EXPECT_TRUE(RedNear(picture, g.ColumnX(kColumns * percent / 100 - 100), g.RowOf(-1.5)));
+            // At 90 % the sine's top lies under the trigger's status line.
+            if (percent != 90) {
+                EXPECT_TRUE(RedNear(picture, g.ColumnX(kColumns * percent / 100 + 100), g.RowOf(1.5)));
+            }
             EXPECT_EQ(kRed, picture.At(x, g.plot.top + 1));
         }
         driver::SaveCapture(driver::CapturePlot(scope.dialog), "position");

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,8 @@ int RedRowSpan(const driver::Capture& capture) {
 // A sine that goes flat after 40 half buffers (3.6 s): triggered on CH0 it
 // says Trig'd, in Normal it then says Waiting over the last triggered
 // picture, Force trigger shows the flat newest half buffer (on an axis in
-// millivolts), and Hold and Stop say Held and Stopped. Untriggered and live, nothing is said.
+// millivolts), and Hold and Stop say Held and Stopped, on the copied
+// picture too. Untriggered and live, nothing is said.
 TEST(TriggerStatusOnScreen, TellsTheSourceEdgeLevelAndWhatTheTriggerIsDoing) {
     StatusUser user("ch0=sine,50,1.5,0,0;still_after=40;report_every=1");
     ASSERT_NE(user.dialog, nullptr);
@@ -178,6 +180,15 @@ TEST(TriggerStatusOnScreen, TellsTheSourceEdgeLevelAndWhatTheTriggerIsDoing) {
     EXPECT_TRUE(user.Shows(L"CH0 \u2191 0.00 mV  Held", "held"));
     ASSERT_EQ(user.Press(IDC_STOP), driver::Outcome::Handled);
     EXPECT_TRUE(user.Shows(L"CH0 \u2191 0.00 mV  Stopped", "stopped"));
+
+    // Copy picture draws the status line too: the copy is what is shown.
+    ASSERT_TRUE(driver::ClearClipboard());
+    ASSERT_TRUE(driver::PressChord(user.dialog, {VK_CONTROL, 'C'}));
+    std::optional<driver::Capture> copied;
+    ASSERT_TRUE(driver::WaitUntil([&] { return (copied = driver::ClipboardBitmap()).has_value(); }));
+    EXPECT_EQ(0, DifferFromStatus(*copied, L"CH0 \u2191 0.00 mV  Stopped"));
+    const driver::Capture shown = driver::CapturePlot(user.dialog);
+    EXPECT_TRUE(shown.pixels == copied->pixels) << e2e::Difference(shown, *copied);
 }
 
 // CH0 chosen as the source, then unticked: the status says so before any
