@@ -11,9 +11,7 @@ unsigned Number(PlotCommand command) { return static_cast<unsigned>(command); }
 
 // The channel of a source item, or nothing for any other command.
 std::optional<int> SourceChannel(PlotCommand command) {
-    const unsigned first = Number(PlotCommand::TriggerCh0);
-    if (Number(command) < first || Number(command) >= first + kMaxChannels) return std::nullopt;
-    return static_cast<int>(Number(command) - first);
+    return PlaceInRun(command, PlotCommand::TriggerCh0, kMaxChannels);
 }
 
 constexpr PlotCommand kPositionCommands[] = {PlotCommand::Position10, PlotCommand::Position50,
@@ -45,8 +43,18 @@ PlotCommand ModeCommand(TriggerMode mode) {
 
 }  // namespace
 
+PlotCommand NthCommand(PlotCommand first, int n) {
+    return static_cast<PlotCommand>(Number(first) + static_cast<unsigned>(n));
+}
+
+std::optional<int> PlaceInRun(PlotCommand command, PlotCommand first, int count) {
+    if (Number(command) < Number(first) || Number(command) >= Number(first) + static_cast<unsigned>(count))
+        return std::nullopt;
+    return static_cast<int>(Number(command) - Number(first));
+}
+
 PlotCommand SourceCommand(int channel) {
-    return static_cast<PlotCommand>(Number(PlotCommand::TriggerCh0) + static_cast<unsigned>(channel));
+    return NthCommand(PlotCommand::TriggerCh0, channel);
 }
 
 TriggerChecks CheckedTriggerItems(const TriggerSettings& settings, std::uint32_t channels) {

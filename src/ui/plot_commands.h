@@ -45,6 +45,12 @@ static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=
 // The source item of channel 0 to kMaxChannels - 1.
 PlotCommand SourceCommand(int channel);
 
+// Commands numbered in a run from `first`, one an item: the n-th of the
+// run, and which of the run's `count` a command is (nothing when it is none
+// of them).
+PlotCommand NthCommand(PlotCommand first, int n);
+std::optional<int> PlaceInRun(PlotCommand command, PlotCommand first, int count);
+
 // The trigger items that carry the radio dot, one in each group; a source
 // that is not among the channels to choose from (bit n: channel n) is
 // greyed and carries none, and neither does any other source item (None);

@@ -4,19 +4,13 @@
 
 namespace {
 
-unsigned Number(PlotCommand command) { return static_cast<unsigned>(command); }
-
 // The span of a span item, or nothing for any other command.
-std::optional<int> Span(PlotCommand command) {
-    const unsigned first = Number(PlotCommand::ScaleSpan0);
-    if (Number(command) < first || Number(command) >= first + kFixedSpanCount) return std::nullopt;
-    return static_cast<int>(Number(command) - first);
-}
+std::optional<int> Span(PlotCommand command) { return PlaceInRun(command, PlotCommand::ScaleSpan0, kFixedSpanCount); }
 
 }  // namespace
 
 PlotCommand SpanCommand(int span) {
-    return static_cast<PlotCommand>(Number(PlotCommand::ScaleSpan0) + static_cast<unsigned>(span));
+    return NthCommand(PlotCommand::ScaleSpan0, span);
 }
 
 ScaleChecks CheckedScaleItems(const ValueScale& scale, int spansOffered) {
