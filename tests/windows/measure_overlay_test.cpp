@@ -101,6 +101,9 @@ struct Overlay : RunningProgram {
         ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(program) > 0; })) << "no menu opened";
         driver::PostChar(dialog, mnemonic);
         ASSERT_TRUE(driver::WaitUntil([&] { return driver::OpenMenus(program) == 0; })) << "the menu stayed open";
+        // The menu reaches below the data area, which the item's own repaint
+        // leaves alone: a capture could still find the menu's edge there.
+        RepaintPlot();
     }
 
     driver::Capture Picture() {
