@@ -21,8 +21,10 @@ int SourcePosition(const SampleBlock& block, const TriggerSettings& settings) {
 
 TriggerPass BeginTriggerPass(AppState& state) {
     TriggerPass pass;
-    pass.settings = ReadTriggerSettings(state.trigger, &pass.singleFired);
-    pass.forced = TakeForcedTrigger(state.trigger);
+    const TriggerTaken taken = TakeTriggerForHalfBuffer(state.trigger);
+    pass.settings = taken.settings;
+    pass.singleFired = taken.singleFired;
+    pass.forced = taken.forced;
     SampleBlock& block = state.block;
     pass.source = SourcePosition(block, pass.settings);
     block.incomingRow = pass.source < 0 ? 0 : block.scansPerHalf;

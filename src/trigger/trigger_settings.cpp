@@ -12,10 +12,16 @@ void WriteTriggerSettings(TriggerControl& control, TriggerSettings settings) {
     control.singleFired = false;
 }
 
-TriggerSettings ReadTriggerSettings(TriggerControl& control, bool* singleFired) {
+TriggerSettings ReadTriggerSettings(TriggerControl& control) {
     std::lock_guard<std::mutex> hold(control.lock);
-    if (singleFired != nullptr) *singleFired = control.singleFired;
     return control.settings;
+}
+
+TriggerTaken TakeTriggerForHalfBuffer(TriggerControl& control) {
+    std::lock_guard<std::mutex> hold(control.lock);
+    const TriggerTaken taken{control.settings, control.singleFired, control.forced};
+    control.forced = false;
+    return taken;
 }
 
 void MarkSingleFired(TriggerControl& control) {
@@ -39,9 +45,3 @@ void ForceTrigger(TriggerControl& control) {
     control.forced = true;
 }
 
-bool TakeForcedTrigger(TriggerControl& control) {
-    std::lock_guard<std::mutex> hold(control.lock);
-    const bool forced = control.forced;
-    control.forced = false;
-    return forced;
-}

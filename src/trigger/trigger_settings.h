@@ -53,9 +53,19 @@ struct TriggerControl {
 // Dialog thread. Keeps the level as given (a level that is no number is
 // 0 V), the position within 0 to 100 %, and re-arms Single.
 void WriteTriggerSettings(TriggerControl& control, TriggerSettings settings);
-// Either thread: a copy of the settings, and whether the Single picture is
-// out, read together.
-TriggerSettings ReadTriggerSettings(TriggerControl& control, bool* singleFired = nullptr);
+// Either thread: a copy of the settings.
+TriggerSettings ReadTriggerSettings(TriggerControl& control);
+
+// What one half buffer takes of the trigger, under one hold of the lock:
+// the settings, whether the Single picture is out, and whether a picture
+// was forced since the last half buffer (taken, so that it shows once).
+struct TriggerTaken {
+    TriggerSettings settings;
+    bool singleFired;
+    bool forced;
+};
+// Device thread, at the start of each half buffer.
+TriggerTaken TakeTriggerForHalfBuffer(TriggerControl& control);
 
 // Device thread: marks the Single picture as published. Dialog thread:
 // whether it was, so that the acquisition is stopped and the picture held.
@@ -65,8 +75,6 @@ bool SingleFired(TriggerControl& control);
 // a picture forced before it is forgotten.
 void RearmSingle(TriggerControl& control);
 
-// Dialog thread: the next half buffer shows, crossing or not. Device
-// thread: whether one was forced since the last half buffer; taken once.
+// Dialog thread: the next half buffer shows, crossing or not.
 void ForceTrigger(TriggerControl& control);
-bool TakeForcedTrigger(TriggerControl& control);
 
