@@ -22,14 +22,21 @@ struct Tone {
     double hz;
     double volts;  // amplitude
     double phase = 0.3;
+    bool square = false;  // +volts for the first half of each period, -volts for the second
 };
+
+double WaveAt(const Tone& tone, std::int32_t n, double rate) {
+    const double cycles = tone.hz * n / rate + tone.phase / (2.0 * kPi);
+    if (tone.square) return cycles - std::floor(cycles) < 0.5 ? tone.volts : -tone.volts;
+    return tone.volts * std::sin(2.0 * kPi * cycles);
+}
 
 // Tones and an offset, quantised to counts and clipped as the converter does.
 std::vector<std::int16_t> Counts(std::int32_t length, double rate, std::vector<Tone> tones, double offsetVolts = 0.0) {
     std::vector<std::int16_t> counts(length);
     for (std::int32_t n = 0; n < length; ++n) {
         double volts = offsetVolts;
-        for (const Tone& tone : tones) volts += tone.volts * std::sin(2.0 * kPi * tone.hz * n / rate + tone.phase);
+        for (const Tone& tone : tones) volts += WaveAt(tone, n, rate);
         const double count = std::nearbyint(volts / kVoltsPerCount);
         counts[n] = static_cast<std::int16_t>(std::fmin(32767.0, std::fmax(-32768.0, count)));
     }
@@ -135,6 +142,13 @@ TEST(SpectrumLevels, KnownSignalsPeakWhereAndAsTheyShould) {
     const double binHz = 1000.0 / kLength;
     const double hannLoss = -20.0 * std::log10(ResponseAt(SpectrumWindow::Hann, kLength, 0.5));
     const double rmsDbv = 20.0 * std::log10(1.0 / std::sqrt(2.0));  // a 1 V sine
+    // A 1 V square wave sampled 64 times a period: its odd harmonic k is a
+    // sine of 4 / (64 sin(pi k / 64)) V, close to 4 / (pi k) V, so 9.5,
+    // 14 and 17 dB below the fundamental.
+    const auto squareDbv = [&](int k) {
+        return 20.0 * std::log10(4.0 / (64.0 * std::sin(kPi * k / 64.0)) / std::sqrt(2.0));
+    };
+    const double squareHz = 64 * binHz;
     const std::vector<Row> rows = {
         {"a sine on a bin, flat top: its RMS level", SpectrumWindow::FlatTop, 1000.0, {{100 * binHz, 1.0}}, 0.0,
          {{100 * binHz, rmsDbv, 0.0}}},
@@ -143,6 +157,10 @@ TEST(SpectrumLevels, KnownSignalsPeakWhereAndAsTheyShould) {
         {"two sines 60 dB apart, Blackman-Harris", SpectrumWindow::BlackmanHarris, 1000.0,
          {{400 * binHz, 1.0}, {700 * binHz, 0.001}}, 0.0,
          {{400 * binHz, rmsDbv, 0.0}, {700 * binHz, rmsDbv - 60.0, 0.0}}},
+        {"a square wave's odd harmonics, flat top", SpectrumWindow::FlatTop, 1000.0,
+         {{squareHz, 1.0, 0.0, true}}, 0.0,
+         {{squareHz, squareDbv(1), 0.0}, {3 * squareHz, squareDbv(3), 0.0}, {5 * squareHz, squareDbv(5), 0.0},
+          {7 * squareHz, squareDbv(7), 0.0}}},
         {"DC in bin 0", SpectrumWindow::Hann, 1000.0, {}, 0.5, {{0.0, 20.0 * std::log10(0.5), 0.0}}},
         {"700 Hz at 1 kS/s shows at 300 Hz", SpectrumWindow::FlatTop, 1000.0, {{700.0, 1.0}}, 0.0,
          {{300.0, rmsDbv, 0.0}}},
