@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "spectrum/spectrum_plan.h"
-
 namespace {
 
 // A run of bins that one component owns, first to last inclusive.
@@ -48,69 +46,78 @@ double ClaimedPower(const float* power, const BinRun* runs, int index, std::int3
     return sum;
 }
 
+// What the components' bins hold: DC, the strongest peak above it (the
+// fundamental) and its harmonics, each bin counted once, for the first of
+// them that claims it.
+struct Components {
+    bool peaked = false;  // a fundamental with power
+    double dc = 0.0;
+    double fundamental = 0.0;
+    double harmonics = 0.0;
+    double centreBin = 0.0;  // the fundamental's power-weighted centre
+    std::int32_t claimedBins = 0;
+};
+
+double CentreOf(const float* power, const BinRun& run, double sum) {
+    double moment = 0.0;
+    for (std::int32_t k = run.first; k <= run.last; ++k) moment += k * static_cast<double>(power[k]);
+    return moment / sum;
+}
+
+Components ClaimComponents(const float* power, std::int32_t last, std::int32_t leakage, double rate, double binHz) {
+    Components claimed;
+    BinRun runs[2 + kSpectrumHarmonics];
+    runs[0] = {0, std::min(leakage, last)};
+    claimed.dc = ClaimedPower(power, runs, 0, &claimed.claimedBins);
+    if (leakage + 1 > last) return claimed;
+    const std::int32_t peak = StrongestBin(power, leakage + 1, last);
+    runs[1] = {std::max(peak - leakage, leakage + 1), std::min(peak + leakage, last)};
+    claimed.fundamental = ClaimedPower(power, runs, 1, &claimed.claimedBins);
+    if (!(claimed.fundamental > 0.0)) return claimed;
+    claimed.peaked = true;
+    claimed.centreBin = CentreOf(power, runs[1], claimed.fundamental);
+    for (int h = 2; h <= kSpectrumHarmonics + 1; ++h) {
+        const double shownHz = AliasOf(h * claimed.centreBin * binHz, rate);
+        const std::int32_t bin = static_cast<std::int32_t>(std::lround(shownHz / binHz));
+        const int index = h;  // after DC and the fundamental
+        runs[index] = {std::max(bin - leakage, 0), std::min(bin + leakage, last)};
+        claimed.harmonics += ClaimedPower(power, runs, index, &claimed.claimedBins);
+    }
+    return claimed;
+}
+
 }  // namespace
 
 SpectrumFigures FiguresOf(const float* power, std::int32_t length, double rate, SpectrumWindow window,
                           double fullScaleVolts) {
     SpectrumFigures figures;
-    const std::int32_t last = length / 2;
-    const std::int32_t leakage = ShapeOf(window).leakageBins;
     if (length < kMinSpectrumLength || !(rate > 0.0) || !std::isfinite(rate)) return figures;
+    const std::int32_t last = length / 2;
     const double binHz = BinWidthHz(length, rate);
-    const double enbw = EquivalentNoiseBandwidth(window);
-
     double total = 0.0;
     for (std::int32_t k = 0; k <= last; ++k) total += power[k];
+    const Components claimed = ClaimComponents(power, last, ShapeOf(window).leakageBins, rate, binHz);
 
-    // DC, the fundamental, then its harmonics, in the order they claim bins.
-    BinRun runs[2 + kSpectrumHarmonics];
-    int runCount = 0;
-    runs[runCount++] = {0, std::min(leakage, last)};
-    const bool peaked = leakage + 1 <= last;
-    std::int32_t peak = 0;
-    if (peaked) {
-        peak = StrongestBin(power, leakage + 1, last);
-        runs[runCount++] = {std::max(peak - leakage, leakage + 1), std::min(peak + leakage, last)};
-    }
-
-    std::int32_t claimedBins = 0;
-    const double dc = ClaimedPower(power, runs, 0, &claimedBins);
-    double fundamental = 0.0;
-    double centre = 0.0;
-    if (peaked) {
-        fundamental = ClaimedPower(power, runs, 1, &claimedBins);
-        for (std::int32_t k = runs[1].first; k <= runs[1].last; ++k) centre += k * static_cast<double>(power[k]);
-        centre = fundamental > 0.0 ? centre / fundamental : peak;
-    }
-    const double peakHz = centre * binHz;
-
-    double harmonics = 0.0;
-    if (peaked && fundamental > 0.0) {
-        for (int h = 2; h <= kSpectrumHarmonics + 1; ++h) {
-            const std::int32_t bin = static_cast<std::int32_t>(std::lround(AliasOf(h * peakHz, rate) / binHz));
-            runs[runCount] = {std::max(bin - leakage, 0), std::min(bin + leakage, last)};
-            harmonics += ClaimedPower(power, runs, runCount, &claimedBins);
-            ++runCount;
-        }
-    }
-    // Between the components' bins; the claimed bins held noise too, as
-    // much a bin as the rest (the noise of the whole band, IEEE 1241).
-    const double noiseSum = std::max(total - dc - fundamental - harmonics, 0.0);
-    const std::int32_t noiseBins = std::max(last + 1 - claimedBins, 1);
+    const double noiseSum = std::max(total - claimed.dc - claimed.fundamental - claimed.harmonics, 0.0);
+    const std::int32_t noiseBins = std::max(last + 1 - claimed.claimedBins, 1);
     figures.noiseFloorDbv = PowerToDbv(static_cast<float>(noiseSum / noiseBins));
-    if (!peaked || !(fundamental > 0.0)) return figures;
+    if (!claimed.peaked) return figures;
 
-    // Summed bins hold a component's power times the window's noise bandwidth.
-    const double signal = fundamental / enbw;
-    const double distortion = harmonics / enbw;
+    // Summed bins hold a component's power times the window's noise
+    // bandwidth. The claimed bins held noise too, as much a bin as the rest:
+    // the noise is that of the whole band.
+    const double enbw = EquivalentNoiseBandwidth(window);
+    const double signal = claimed.fundamental / enbw;
+    const double distortion = claimed.harmonics / enbw;
     const double noise = noiseSum / enbw * (last + 1) / noiseBins;
+    const double noiseAndDistortion = std::max(noise + distortion, kLeastPower);
     figures.found = true;
-    figures.peakHz = peakHz;
+    figures.peakHz = claimed.centreBin * binHz;
     figures.peakDbv = PowerToDbv(static_cast<float>(signal));
     figures.thdDb = DecibelsOf(distortion / signal);
     figures.snrDb = DecibelsOf(signal / std::max(noise, kLeastPower));
-    figures.sinadDb = DecibelsOf(signal / std::max(noise + distortion, kLeastPower));
-    figures.enobBits = std::log2(fullScaleVolts / std::sqrt(12.0 * std::max(noise + distortion, kLeastPower)));
+    figures.sinadDb = DecibelsOf(signal / noiseAndDistortion);
+    figures.enobBits = std::log2(fullScaleVolts / std::sqrt(12.0 * noiseAndDistortion));
     return figures;
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+#include "spectrum/spectrum_plan.h"
 #include "spectrum/spectrum_window.h"
 
-// Harmonics 2 to 6 make the distortion.
+// Harmonics 2 to 6 make the distortion, each where it shows: folded back
+// below half the rate when it lies above.
 constexpr int kSpectrumHarmonics = 5;
 
 struct SpectrumFigures {
@@ -20,8 +22,7 @@ struct SpectrumFigures {
     double snrDb = 0.0;        // fundamental over noise
     double sinadDb = 0.0;      // fundamental over noise and harmonics
     double enobBits = 0.0;     // log2(full-scale range / (RMS noise and distortion x sqrt 12))
-    float noiseFloorDbv = kNoNoiseFloor;  // the mean level of a noise bin, also without a peak
-    static constexpr float kNoNoiseFloor = -200.0f;
+    float noiseFloorDbv = kSpectrumLowestDbv;  // the mean level of a noise bin, also without a peak
 };
 
 // power: bins 0 to length / 2 of one channel (spectrum_plan.h), taken at

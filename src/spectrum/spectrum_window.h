@@ -5,7 +5,7 @@
 
 enum class SpectrumWindow : std::uint8_t {
     Hann,            // the default: a narrow main lobe and side lobes that fall fast
-    FlatTop,         // amplitude accuracy: a sine between bins reads its level within 0.02 dB
+    FlatTop,         // amplitude accuracy: a sine between bins reads its level within 0.01 dB
     Rectangular,     // no taper: transients and whole-cycle signals keep every sample's weight
     BlackmanHarris,  // a deep floor: side lobes 180 dB down, for small tones beside a large one and noise figures
 };
