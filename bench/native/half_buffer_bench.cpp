@@ -287,12 +287,7 @@ BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto& m = reporter.medians;
+    const std::map<std::string, double> m = RunForMedians(argc, argv);
     // One line each, and a "table:" line for the summary that scripts/bench
     // collects: figure | time | baseline | ratio | share.
     const auto compare = [&m](const char* name, const char* baseline, const char* figure, const char* readPass,

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench_run.h"
@@ -93,12 +95,7 @@ BENCHMARK(HalfBufferProcessing)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto& m = reporter.medians;
+    const std::map<std::string, double> m = RunForMedians(argc, argv);
     const auto picture = m.find("SpectrumPicture");
     const auto bare = m.find("BareTransforms");
     const auto processing = m.find("HalfBufferProcessing");
