@@ -17,7 +17,7 @@ constexpr double kLeastPower = 1e-30;
 
 double DecibelsOf(double ratio) { return 10.0 * std::log10(std::max(ratio, kLeastPower)); }
 
-// Where harmonic h of f shows at rate: folded back below half the rate.
+// Where a frequency shows when sampled at rate: folded back below half the rate.
 double AliasOf(double frequency, double rate) {
     double folded = std::fmod(frequency, rate);
     if (folded > rate / 2.0) folded = rate - folded;

@@ -12,8 +12,10 @@
 // Input, little-endian:
 //   bytes 0-3    channel mask (any bits); bits 8-11 also choose the value
 //                axis's scale: 1 to 10 a fixed span, narrowest first, any
-//                other value Auto; bits 12-13 the spectrum's window, bits
-//                14-15 its averaging, bit 16 peak hold
+//                other value Auto; bit 17 shows the spectrum, bits 12-13
+//                choose its window, bits 14-15 its averaging, bit 16 peak
+//                hold (a spectrum costs ten times the rest under the
+//                sanitizers, so only inputs that ask for it pay for it)
 //   bytes 4-5    range code (any code)
 //   bytes 6-13   granted rate, a double as it is (0, negative, NaN, inf, huge)
 //   bytes 14-15  plot control width in pixels
@@ -200,6 +202,7 @@ struct Spectrum {
 
 // Made once a run, as the view makes it when it is chosen.
 void PrepareSpectrum(Spectrum& spectrum, const Input& in, const AppState& state) {
+    if ((in.mask >> 17 & 1u) == 0) return;
     const SampleBlock& b = state.block;
     const auto window = static_cast<SpectrumWindow>(in.mask >> 12 & 0x3u);
     spectrum.span = ChooseSpectrumSpan(b.scansPerHalf, -1);
