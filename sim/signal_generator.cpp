@@ -71,11 +71,11 @@ void FillEntry(ChannelGenerator& entry, std::uint64_t& noiseState, I16* out, int
     const float noise = static_cast<float>(signal.noise) * entry.countsPerVolt;
     const bool noisy = noise > 0;
     const float harmonic = static_cast<float>(signal.harmonicAmplitude) * entry.countsPerVolt;
-    const bool harmonious = signal.harmonic >= 2 && harmonic != 0 && signal.shape != Shape::Dc;
+    const bool withHarmonic = signal.harmonic >= 2 && harmonic != 0 && signal.shape != Shape::Dc;
     double phase = entry.phase;
     for (std::int64_t s = 0; s < scans; ++s) {
         float counts = offset + amplitude * WaveAt(signal.shape, phase);
-        if (harmonious) {
+        if (withHarmonic) {
             // In step with the fundamental: its phase is the harmonic's order times the signal's.
             const double harmonicPhase = signal.harmonic * phase;
             counts += harmonic * Sine(harmonicPhase - std::floor(harmonicPhase));
