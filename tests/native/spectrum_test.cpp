@@ -31,11 +31,21 @@ double WaveAt(const Tone& tone, std::int32_t n, double rate) {
     return tone.volts * std::sin(2.0 * kPi * cycles);
 }
 
-// Tones and an offset, quantised to counts and clipped as the converter does.
-std::vector<std::int16_t> Counts(std::int32_t length, double rate, std::vector<Tone> tones, double offsetVolts = 0.0) {
+// Normal noise of standard deviation 1, by Box and Muller's transform.
+double NormalNoise(Xorshift32& random) {
+    const double u1 = (random.Next() + 1.0) / 4294967297.0;  // in (0, 1): no log of 0
+    const double u2 = random.Next() / 4294967296.0;
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2);
+}
+
+// Tones, an offset and normal noise, quantised to counts and clipped as the
+// converter does.
+std::vector<std::int16_t> Counts(std::int32_t length, double rate, std::vector<Tone> tones, double offsetVolts = 0.0,
+                                 double noiseVolts = 0.0) {
     std::vector<std::int16_t> counts(length);
+    Xorshift32 random{20240601u};
     for (std::int32_t n = 0; n < length; ++n) {
-        double volts = offsetVolts;
+        double volts = offsetVolts + noiseVolts * NormalNoise(random);
         for (const Tone& tone : tones) volts += WaveAt(tone, n, rate);
         const double count = std::nearbyint(volts / kVoltsPerCount);
         counts[n] = static_cast<std::int16_t>(std::fmin(32767.0, std::fmax(-32768.0, count)));
@@ -175,8 +185,7 @@ TEST(SpectrumLevels, KnownSignalsPeakWhereAndAsTheyShould) {
             for (std::int32_t k = strongest; k <= std::min(expected + 20, kLength / 2); ++k) {
                 if (power[k] > power[strongest]) strongest = k;
             }
-            if (peak.hz != 100.5 * binHz) EXPECT_EQ(strongest, expected);
-            else EXPECT_TRUE(strongest == 100 || strongest == 101) << strongest;
+            EXPECT_LE(std::fabs(strongest - peak.hz / binHz), 0.5) << strongest;
             const double dbv = PowerToDbv(power[strongest]);
             EXPECT_GE(dbv, peak.dbv - peak.lossDb - 0.05);
             EXPECT_LE(dbv, peak.dbv + 0.05);
@@ -191,25 +200,35 @@ TEST(SpectrumFigures, AConvertersFiguresFromKnownSignals) {
         std::int32_t length;
         double rate;
         std::vector<Tone> tones;
+        double noiseVolts;              // normal noise's standard deviation
         double thdDb, snrDb, enobBits;  // NAN: not checked
         double thdSlack, snrSlack, enobSlack;
     };
     const double quantised = 6.02 * 16 + 1.76;
     // 32,767 counts is the whole span's half, less the count the top lacks.
     const double fullScale = 32767.0 * kVoltsPerCount;
+    // A 1 V sine over 1 mV of normal noise and the quantisation's count^2 / 12:
+    // 0.5 V^2 over their power, and their RMS over the 20 V span. Over
+    // 65,536 samples the noise's power is known to about 1 %.
+    const double noisePower = 1e-6 + kVoltsPerCount * kVoltsPerCount / 12.0;
+    const double noisySnr = 10.0 * std::log10(0.5 / noisePower);
+    const double noisyEnob = std::log2(kFullScaleVolts / std::sqrt(12.0 * noisePower));
     const std::vector<Row> rows = {
         {"a full-scale quantised sine, whole cycles", SpectrumWindow::Hann, 16384, 16384.0,
-         {{1021.0, fullScale}}, NAN, quantised, 16.0, 0.0, 1.0, 0.2},
+         {{1021.0, fullScale}}, 0.0, NAN, quantised, 16.0, 0.0, 1.0, 0.2},
         {"a full-scale quantised sine between bins, Blackman-Harris", SpectrumWindow::BlackmanHarris, 65536,
-         2.0e6, {{100123.4, fullScale}}, NAN, quantised, 16.0, 0.0, 1.0, 0.2},
+         2.0e6, {{100123.4, fullScale}}, 0.0, NAN, quantised, 16.0, 0.0, 1.0, 0.2},
+        {"a sine over noise of a known sigma, flat top", SpectrumWindow::FlatTop, 65536, 200000.0,
+         {{4321.0, 1.0}}, 1e-3, NAN, noisySnr, noisyEnob, 0.0, 0.2, 0.05},
         {"a 1 % third harmonic, between bins", SpectrumWindow::Hann, 8192, 20000.0,
-         {{1000.3, 1.0}, {3000.9, 0.01}}, -40.0, NAN, NAN, 0.2, 0.0, 0.0},
+         {{1000.3, 1.0}, {3000.9, 0.01}}, 0.0, -40.0, NAN, NAN, 0.2, 0.0, 0.0},
         {"a 1 % third harmonic above half the rate, folded back", SpectrumWindow::BlackmanHarris, 8192, 10000.0,
-         {{3001.7, 1.0}, {9005.1, 0.01}}, -40.0, NAN, NAN, 0.2, 0.0, 0.0},
+         {{3001.7, 1.0}, {9005.1, 0.01}}, 0.0, -40.0, NAN, NAN, 0.2, 0.0, 0.0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
-        const std::vector<float> power = PowerOf(row.length, row.window, Counts(row.length, row.rate, row.tones));
+        const std::vector<float> power =
+            PowerOf(row.length, row.window, Counts(row.length, row.rate, row.tones, 0.0, row.noiseVolts));
         const SpectrumFigures figures = FiguresOf(power.data(), row.length, row.rate, row.window, kFullScaleVolts);
         ASSERT_TRUE(figures.found);
         const double binHz = row.rate / row.length;
