@@ -7,6 +7,7 @@
 set(OSVARO_ROOMS
   "scaling:"
   "lanes:"
+  "zoom: scaling"
   "device: scaling"
   "columns: lanes"
   "traces: scaling columns lanes"
@@ -14,8 +15,8 @@ set(OSVARO_ROOMS
   "trigger: scaling lanes"
   "spectrum: scaling"
   "acquisition: scaling lanes device columns traces measure trigger"
-  "readout: scaling traces measure trigger spectrum acquisition"
-  "plot: scaling lanes device traces measure trigger spectrum acquisition readout"
+  "readout: scaling zoom traces measure trigger spectrum acquisition"
+  "plot: scaling zoom lanes device traces measure trigger spectrum acquisition readout"
   "res:"
-  "ui: scaling lanes device columns traces measure trigger spectrum acquisition readout plot res"
+  "ui: scaling zoom lanes device columns traces measure trigger spectrum acquisition readout plot res"
   "sim: device scaling")
