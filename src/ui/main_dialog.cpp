@@ -18,6 +18,7 @@
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
+#include "ui/dialog_layout.h"
 #include "ui/dialog_settings.h"
 #include "ui/level_dialog.h"
 #include "ui/plot_input.h"
@@ -40,9 +41,27 @@ constexpr WPARAM kRangeListChanged = MAKEWPARAM(IDC_RANGE, CBN_SELCHANGE);
 constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRACK |
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
 
+// A control's place at the start, in the dialog's client pixels.
+struct ControlAtStart {
+    HWND control = nullptr;
+    PixelRect rect = {};
+};
+
+// What the window's layout starts from: its controls where the template
+// (and the screen's fit) put them, the client area then, and the window's
+// size then, which is its smallest. Empty until the dialog is built.
+struct StartLayout {
+    static constexpr int kMaxControls = 32;
+    ControlAtStart controls[kMaxControls];
+    int controlCount = 0;
+    ClientSize client = {0, 0};
+    SIZE smallestWindow = {0, 0};
+};
+
 // The dialog thread's own objects, from the dialog's opening to its end;
 // the paint record's back buffer lives on to the end of the process.
 struct MainDialog {
+    StartLayout start;
     HWND window = nullptr;
     PlotPaint paint;
     ReadoutTips tips;
@@ -168,19 +187,64 @@ void FitIntoScreen(HWND dialog) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The data area follows the plot control's size and its DPI; the dialog
-// cannot be resized, so this is done once.
+// The data area follows the plot control's size and its DPI, for the
+// dialog's readers and, through the exchange, for the processing.
+void MapPlotArea(HWND plot) {
+    const ClientSize client = ClientSizeOf(plot);
+    HDC dc = GetDC(plot);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(plot, dc);
+    appState.plotRect = DataAreaOf(client.width, client.height, PlotLayoutFor(dpi));
+    SetPlotArea(appState.exchange, appState.plotRect);
+}
+
 void TakePlotControl(HWND dialog) {
     HWND plot = GetDlgItem(dialog, IDC_PLOT);
     appState.plotWindow = plot;
     StartPlotInput(plot);
-    RECT client;
-    GetClientRect(plot, &client);
-    HDC dc = GetDC(plot);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(plot, dc);
-    appState.plotRect =
-        DataAreaOf(client.right - client.left, client.bottom - client.top, PlotLayoutFor(dpi));
+    MapPlotArea(plot);
+}
+
+PixelRect ClientRectOf(HWND dialog, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return PixelRect{r.left, r.top, r.right, r.bottom};
+}
+
+// Once every control exists, the spin control among them: the places that
+// a grown window's layout starts from, and the window's smallest size.
+void RecordStartLayout(HWND dialog) {
+    StartLayout& start = mainDialog.start;
+    start.controlCount = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr && start.controlCount < StartLayout::kMaxControls;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        start.controls[start.controlCount++] = ControlAtStart{child, ClientRectOf(dialog, child)};
+    }
+    start.client = ClientSizeOf(dialog);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    start.smallestWindow = SIZE{window.right - window.left, window.bottom - window.top};
+}
+
+// The plot takes the growth; every other control moves with its bottom
+// edge, keeping its size (a combo box's height would be its list's).
+void LayOutControls(HWND dialog, ClientSize client) {
+    const StartLayout& start = mainDialog.start;
+    const Growth growth = GrowthOf(start.client.width, start.client.height, client.width, client.height);
+    HWND plot = GetDlgItem(dialog, IDC_PLOT);
+    HDWP moves = BeginDeferWindowPos(start.controlCount);
+    for (int i = 0; i < start.controlCount && moves != nullptr; ++i) {
+        const ControlAtStart& c = start.controls[i];
+        const bool isPlot = c.control == plot;
+        const PixelRect r = isPlot ? GrownPlot(c.rect, growth) : FollowingControl(c.rect, growth);
+        const UINT keepSize = isPlot ? 0 : SWP_NOSIZE;
+        moves = DeferWindowPos(moves, c.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+    }
+    if (moves != nullptr) EndDeferWindowPos(moves);
+    MapPlotArea(plot);
+    InvalidateRect(plot, nullptr, FALSE);
 }
 
 void FillRangeList(HWND dialog) {
@@ -248,6 +312,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     MakeChannelBoxes(dialog);
     StartKeyFilter(dialog);
     CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame);
+    RecordStartLayout(dialog);
     return TRUE;
 }
 
@@ -338,6 +403,20 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 #endif
 }
 
+// The window grew, shrank or was restored: the controls follow it. A
+// minimised window keeps them where they are, for the restore.
+void OnSize(HWND dialog, WPARAM kind, LPARAM size) {
+    if (kind == SIZE_MINIMIZED || mainDialog.start.controlCount == 0) return;
+    LayOutControls(dialog, ClientSize{LOWORD(size), HIWORD(size)});
+}
+
+// The window is never smaller than it opened.
+void OnGetMinMaxInfo(MINMAXINFO& limits) {
+    const SIZE& smallest = mainDialog.start.smallestWindow;
+    if (smallest.cx == 0) return;
+    limits.ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+}
+
 // The status poll is the dialog's one timer.
 void OnTimer(HWND dialog, WPARAM timer) {
     if (timer == ID_STATUS_TIMER) OnStatusTimer(dialog, mainDialog.paint);
@@ -365,6 +444,7 @@ void OnDestroy(HWND dialog) {
     StopKeyFilter();
     StopDrawingLibrary();
     ForgetReadoutTips(mainDialog.tips);
+    mainDialog.start = StartLayout{};
 }
 
 // A move drags a trigger mark while one is held, and moves the readout
@@ -385,6 +465,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
+        case WM_SIZE: OnSize(dialog, wParam, lParam); return FALSE;
+        case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return FALSE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
         case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;

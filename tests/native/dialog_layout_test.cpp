@@ -1,0 +1,65 @@
+// The main window's controls in a grown window: at its opening size every
+// control stays where the template put it; grown, the plot takes every
+// extra pixel and the row below keeps its order, its spacing and its
+// distance to the plot's bottom edge.
+#include <gtest/gtest.h>
+
+#include "ui/dialog_layout.h"
+
+namespace {
+
+// The template's plot and a few of the row's controls at 96 DPI, in a client
+// area of 548 x 392.
+constexpr std::int32_t kStartWidth = 548;
+constexpr std::int32_t kStartHeight = 392;
+constexpr PixelRect kPlot = {6, 7, 531, 270};
+constexpr PixelRect kRow[] = {
+    {54, 309, 129, 322},   // "Sample Rate:"
+    {135, 309, 210, 330},  // the rate field
+    {284, 292, 374, 380},  // "Scan Channels"
+    {420, 300, 533, 333},  // Start
+};
+
+bool Same(PixelRect a, PixelRect b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(DialogLayout, PlotTakesTheGrowthAndTheRowFollowsItsBottomEdge) {
+    struct Row {
+        const char* desc;
+        std::int32_t width, height;
+        Growth growth;
+    } rows[] = {
+        {"the opening size", kStartWidth, kStartHeight, {0, 0}},
+        {"1.5 times as large", kStartWidth * 3 / 2, kStartHeight * 3 / 2, {274, 196}},
+        {"maximised on 1920 x 1080", 1904, 1006, {1356, 614}},
+        {"wider only", 900, kStartHeight, {352, 0}},
+        {"taller only", kStartWidth, 700, {0, 308}},
+        {"minimised: 0 x 0, the controls as they were", 0, 0, {0, 0}},
+        {"narrower than at the opening (a window fitted to a small screen)", 500, 380, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        const Growth growth = GrowthOf(kStartWidth, kStartHeight, row.width, row.height);
+        EXPECT_EQ(row.growth.across, growth.across);
+        EXPECT_EQ(row.growth.down, growth.down);
+
+        const PixelRect plot = GrownPlot(kPlot, growth);
+        EXPECT_EQ(kPlot.left, plot.left);
+        EXPECT_EQ(kPlot.top, plot.top);
+        EXPECT_EQ(kStartWidth - kPlot.right, (kStartWidth + growth.across) - plot.right) << "right margin kept";
+        EXPECT_EQ(kStartHeight - kPlot.bottom, (kStartHeight + growth.down) - plot.bottom) << "bottom margin kept";
+        for (const PixelRect& atStart : kRow) {
+            const PixelRect r = FollowingControl(atStart, growth);
+            EXPECT_EQ(atStart.left, r.left) << "the row's order and spacing";
+            EXPECT_EQ(atStart.right - atStart.left, r.right - r.left);
+            EXPECT_EQ(atStart.bottom - atStart.top, r.bottom - r.top);
+            EXPECT_EQ(atStart.top - kPlot.bottom, r.top - plot.bottom) << "the distance to the plot";
+            if (growth.down == 0 && growth.across == 0) {
+                EXPECT_TRUE(Same(atStart, r));
+            }
+        }
+    }
+}
+
+}  // namespace
