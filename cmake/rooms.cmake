@@ -7,14 +7,15 @@
 set(OSVARO_ROOMS
   "scaling:"
   "lanes:"
+  "zoom: scaling"
   "device: scaling"
   "columns: lanes"
   "traces: scaling columns lanes"
   "measure: scaling columns lanes"
   "trigger: scaling lanes"
   "acquisition: scaling lanes device columns traces measure trigger"
-  "readout: scaling traces measure trigger acquisition"
-  "plot: scaling lanes device traces measure trigger acquisition readout"
+  "readout: scaling zoom traces measure trigger acquisition"
+  "plot: scaling zoom lanes device traces measure trigger acquisition readout"
   "res:"
-  "ui: scaling lanes device columns traces measure trigger acquisition readout plot res"
+  "ui: scaling zoom lanes device columns traces measure trigger acquisition readout plot res"
   "sim: device scaling")

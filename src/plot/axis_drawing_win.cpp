@@ -33,7 +33,10 @@ void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const Axis
 
 void Axis::DrawTimeAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks,
                         std::int32_t scansPerHalf, double actualRate, std::int32_t clientWidth) const {
-    const TimeAxisTicks ticks = TimeAxisTicksOf(*this, plotRect, marks, scansPerHalf, actualRate);
+    DrawTimeAxisTicks(dc, TimeAxisTicksOf(*this, plotRect, marks, scansPerHalf, actualRate), clientWidth);
+}
+
+void DrawTimeAxisTicks(DeviceContext dc, const TimeAxisTicks& ticks, std::int32_t clientWidth) {
     for (int i = 0; i < ticks.count; ++i) {
         DrawLine(dc, ticks.columns[i], ticks.tickFrom, ticks.columns[i], ticks.tickTo);
         const AxisLabel& label = ticks.labels[i];

@@ -111,3 +111,30 @@ TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, cons
     }
     return ticks;
 }
+
+TimeAxisTicks SpanTimeAxisTicksOf(const SpanColumns& columns, const PixelRect& plotRect, const AxisMarks& marks,
+                                  double actualRate) {
+    TimeAxisTicks ticks = {};
+    ticks.tickFrom = plotRect.bottom + marks.timeTickFrom;
+    ticks.tickTo = plotRect.bottom + marks.timeTickTo;
+    // The left and right columns' first scans, in seconds.
+    const double from = columns.first / actualRate;
+    const double to = (columns.first + static_cast<double>(columns.columns - 1) * columns.decimation) / actualRate;
+    const double seconds = to - from;
+    if (!(seconds > 0.0 && std::isfinite(seconds)) || plotRect.right - 1 <= plotRect.left) return ticks;
+    const ShownUnit unit = TimeUnitFor(seconds);
+    const double lo = InUnit(from, unit), hi = InUnit(to, unit), span = hi - lo;
+    std::int32_t digits = 0;
+    const double step = NiceStep(span / 10.0, &digits);
+    // Ticks as k x step, so that each lies on its time exactly; a tick
+    // within a millionth of a step of either end counts as inside.
+    const double slack = step * 1e-6;
+    const auto width = static_cast<double>(plotRect.right - 1 - plotRect.left);
+    for (double k = std::ceil((lo - slack) / step); k * step <= hi + slack && ticks.count < kMaxTimeTicks; ++k) {
+        const double t = k * step;
+        ticks.columns[ticks.count] = plotRect.left + RoundToInt32(width * (t - lo) / span);
+        ticks.labels[ticks.count] = FormatLabel(t, digits, unit.prefix, false);
+        ++ticks.count;
+    }
+    return ticks;
+}

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "platform_handles.h"
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
+#include "zoom/time_zoom.h"
 
 constexpr int kLabelChars = 10;
 constexpr int kValueTicks = 5;
@@ -66,3 +68,16 @@ bool TimeLabelFits(std::int32_t column, std::int32_t labelWidth, std::int32_t cl
 
 TimeAxisTicks TimeAxisTicksOf(const Axis& xAxis, const PixelRect& plotRect, const AxisMarks& marks,
                               std::int32_t scansPerHalf, double actualRate);
+
+// The time axis of a zoomed picture, by the same rules: a tick at each
+// whole multiple of the 1-2-5 step at or above a tenth of the span shown,
+// labelled with its time from the picture's left edge in the unit of that
+// span, at the column where the span's columns put its scan. No ticks when
+// the span has no length or the rate is no positive number.
+TimeAxisTicks SpanTimeAxisTicksOf(const SpanColumns& columns, const PixelRect& plotRect, const AxisMarks& marks,
+                                  double actualRate);
+
+// Windows build only (plot/axis_drawing_win.cpp): the ticks and their
+// labels, in the font and pen selected into dc, no label reaching past the
+// control's width.
+void DrawTimeAxisTicks(DeviceContext dc, const TimeAxisTicks& ticks, std::int32_t clientWidth);

@@ -25,10 +25,11 @@ ReadoutLine LineOf(const wchar_t* text) {
     return line;
 }
 
-TableRow HeadRow() {
+TableRow HeadRow(const wchar_t* head) {
     TableRow row = {};
     row.colour = kTableHeadColour;
     for (int c = 0; c < kTableColumns; ++c) row.cells[c].text = LineOf(kHeads[c]);
+    row.cells[kChannel].text = LineOf(head);
     return row;
 }
 
@@ -62,9 +63,9 @@ void WidenForAxis(std::int32_t* widths, const TableFont& font, float bound, Valu
 
 // The heads, then a row for each channel of the frame that was measured,
 // in the channel list's order; their count, 1 when none was.
-int FillRows(const PlotFrame& frame, ValueUnit unit, TableRow* rows) {
+int FillRows(const PlotFrame& frame, ValueUnit unit, const wchar_t* head, TableRow* rows) {
     const PlotPlan& plan = frame.plan;
-    rows[0] = HeadRow();
+    rows[0] = HeadRow(head);
     int count = 1;
     for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
         const ChannelMeasurements& m = frame.measurements[i];
@@ -116,10 +117,10 @@ std::int32_t PlaceColumns(const std::int32_t* widths, std::int32_t gap, std::int
 }  // namespace
 
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
-                                        const TableFont& font) {
+                                        const TableFont& font, const wchar_t* head) {
     MeasurementTable table = {};
     const ValueUnit unit = ValueUnitForAxis(frame.yAxis.autoscaleBound);
-    const int rowCount = FillRows(frame, unit, table.rows);
+    const int rowCount = FillRows(frame, unit, head, table.rows);
     if (rowCount == 1) return MeasurementTable{};
     table.rowCount = rowCount;
 

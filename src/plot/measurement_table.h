@@ -55,8 +55,14 @@ struct MeasurementTable {
 // wide as their widest text, and as the widest that the frame's value axis
 // and range can give, so that the table keeps its size from picture to
 // picture; the box is cut at the data area's right and bottom edges.
+// `head` goes in the channels' column of the heads' row, which is
+// otherwise empty: it says what the measurements cover when the picture
+// shown is only part of it.
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
-                                        const TableFont& font);
+                                        const TableFont& font, const wchar_t* head = L"");
+
+// The head of measurements of the whole picture while a part is shown.
+constexpr const wchar_t kWholePictureHead[] = L"Whole";
 
 // Windows build only: the font selected into dc, measured there; dc must
 // outlive the record.
@@ -67,4 +73,4 @@ TableFont TableFontOf(DeviceContext dc);
 // measurements. Makes no drawing object. Returns the box drawn, empty for
 // none.
 PixelRect DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFrame& frame, const PixelRect& plotRect,
-                          const PlotLayout& layout);
+                          const PlotLayout& layout, const wchar_t* head = L"");

@@ -18,9 +18,9 @@ TableFont TableFontOf(HDC dc) {
 }
 
 PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const PixelRect& plotRect,
-                               const PlotLayout& layout) {
+                               const PlotLayout& layout, const wchar_t* head) {
     const Selection selected(dc, font);
-    const MeasurementTable table = LayOutMeasurementTable(frame, plotRect, layout, TableFontOf(dc));
+    const MeasurementTable table = LayOutMeasurementTable(frame, plotRect, layout, TableFontOf(dc), head);
     if (table.rowCount == 0) return PixelRect{};
     const RECT box = {table.box.left, table.box.top, table.box.right, table.box.bottom};
     // Opaque: under a translucent backing the traces would run on through

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include "plot/axis_layout.h"
 #include "plot/frame_refit.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
@@ -32,10 +33,24 @@ void DrawFills(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& fr
     for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawBand(graphics, DrawingOf(paint, plan, i));
 }
 
-// The mean lines, on top of all fills.
-void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame) {
+// Samples this far apart or more are marked by a dot each.
+constexpr double kDottedSampleSpacing = 4.0;
+
+// A zoomed picture whose columns hold one scan each draws its samples.
+bool DrawsSamples(const PlotPaint& paint, const PlotFrame& frame) {
+    return paint.zoom.shown && &frame == &paint.zoom.frame && frame.plan.decimation == 1;
+}
+
+// The mean lines, on top of all fills; samples drawn far enough apart get
+// their dots over the lines.
+void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame, const PlotLayout& layout) {
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawMean(graphics, DrawingOf(paint, plan, i));
+    if (!DrawsSamples(paint, frame) || plan.columns < 2) return;
+    const double spacing = frame.xAxis.map.factor;
+    if (!(spacing >= kDottedSampleSpacing)) return;
+    for (int i = 0; i < plan.channelCount; ++i)
+        DrawSampleDots(graphics, frame.traces[i], DrawingOf(paint, plan, i), static_cast<float>(layout.sampleDotSize));
 }
 
 // A graphics object of the drawing library on a device context, for one
@@ -73,7 +88,7 @@ bool PrepareLineRows(LineRows& lineRows, HDC compatibleWith, int width, int heig
 }
 
 // The mean lines on the rows of lineRows, which hold the picture so far.
-void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame) {
+void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame, const PlotLayout& layout) {
     const LineRows& lineRows = paint.lineRows;
     // GDI may still hold the copy of the picture in its batch.
     GdiFlush();
@@ -83,7 +98,7 @@ void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame) {
         return;
     GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
-        DrawMeans(graphics, paint, frame);
+        DrawMeans(graphics, paint, frame, layout);
         gdip::GdipDeleteGraphics(graphics);
     }
     gdip::GdipDisposeImage(pixels);
@@ -117,11 +132,24 @@ struct RowsDc {
     RowsDc& operator=(const RowsDc&) = delete;
 };
 
-// The trigger's status line, clear of the measurements table's box.
+// The trigger's status line, and the zoom's span while zoomed, clear of
+// the measurements table's box.
 void DrawStatus(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                 const PixelRect& tableBox, const PlotLayout& layout) {
-    DrawTriggerStatus(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)),
-                      TriggerStatusText(paint.trigger, frame, paint.held, paint.kept), plotRect, tableBox, layout);
+    const ReadoutLine trigger = TriggerStatusText(paint.trigger, frame, paint.held, paint.kept);
+    const ReadoutLine zoom = paint.zoom.shown
+                                 ? ZoomStatusText(paint.zoom.zoom.factor, paint.zoom.span, frame.plan.actualRate)
+                                 : ReadoutLine{};
+    DrawTriggerStatus(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), JoinedStatus(trigger, zoom),
+                      plotRect, tableBox, layout);
+}
+
+// The trigger's mark to draw: where the user has just put it, or the
+// frame's; on the span's columns while zoomed.
+TriggerMark MarkToDraw(const PlotPaint& paint, const PlotFrame& frame) {
+    if (!paint.marksAsSet.shown) return frame.mark;
+    if (!paint.zoom.shown) return paint.marksAsSet.mark;
+    return MarkOnSpan(paint.marksAsSet.mark, paint.frame.plan.decimation, paint.zoom.columns);
 }
 
 // What goes over the traces, on whichever context holds the finished
@@ -129,11 +157,12 @@ void DrawStatus(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC targ
 // the status line, in the plot control's font.
 void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                     const PlotLayout& layout) {
-    DrawTriggerMark(dc, paint.marksAsSet.shown ? paint.marksAsSet.mark : frame.mark, frame, plotRect, layout);
+    DrawTriggerMark(dc, MarkToDraw(paint, frame), frame, plotRect, layout);
     PixelRect tableBox = {};
+    // Zoomed, the table still measures the whole picture, and says so.
     if (paint.measurementsShown)
         tableBox = DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame,
-                                        plotRect, layout);
+                                        plotRect, layout, paint.zoom.shown ? kWholePictureHead : L"");
     DrawStatus(dc, paint, frame, target, plotRect, tableBox, layout);
 }
 
@@ -151,7 +180,12 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
     const PixelRect& plotRect = geometry.dataArea;
     const ClientSize& client = geometry.client;
     frame.yAxis.DrawValueAxis(memory, plotRect, layout);
-    frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate, client.width);
+    if (paint.zoom.shown) {
+        DrawTimeAxisTicks(memory, SpanTimeAxisTicksOf(paint.zoom.columns, plotRect, layout, plan.actualRate),
+                          client.width);
+    } else {
+        frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate, client.width);
+    }
 
     const RECT clientRect = {0, 0, client.width, client.height};
     const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, clientRect);
@@ -159,7 +193,7 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
         const DcGraphics onBackBuffer(memory);
         if (onBackBuffer.graphics) {
             DrawFills(onBackBuffer.graphics, paint, frame);
-            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paint, frame);
+            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paint, frame, layout);
         }
     }
     if (!rows.dc) {
@@ -168,7 +202,7 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
         return;
     }
     BitBlt(rows.dc, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
-    DrawMeansOnRows(paint, frame);
+    DrawMeansOnRows(paint, frame, layout);
     DrawOverTraces(rows.dc, paint, frame, target, plotRect, layout);
     BitBlt(target, 0, 0, client.width, client.height, rows.dc, 0, 0, SRCCOPY);
 }
@@ -187,6 +221,8 @@ void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext ta
     RefitFrame(paint.frame, geometry.dataArea);
     PaintFrame(paint, paint.frame, geometry, target, LayoutFor(target), BackBuffer::DibSection);
 }
+
+const PlotFrame& ShownFrame(const PlotPaint& paint) { return paint.zoom.shown ? paint.zoom.frame : paint.frame; }
 
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
     // Published with every start and stop, the frame's channel count is the
@@ -222,8 +258,9 @@ void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry,
 
     const PixelRect& plot = geometry.dataArea;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
+    const PlotFrame& shown = ZoomedFrameOf(paint.zoom, frame, plot);
     if (frame.plan.channelCount != 0) {
-        PaintAcquisition(paint, frame, memory.dc, target, geometry, layout, form);
+        PaintAcquisition(paint, shown, memory.dc, target, geometry, layout, form);
         return;
     }
     DrawStatus(memory.dc, paint, frame, target, plot, PixelRect{}, layout);

@@ -5,6 +5,7 @@
 
 #include "acquisition/frame_exchange.h"
 #include "plot/trigger_status.h"
+#include "plot/zoomed_frame.h"
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
 #include "traces/trace_drawing_win.h"
@@ -68,6 +69,9 @@ struct PlotPaint {
     // Whether the measurements table goes over the traces.
     bool measurementsShown = false;
     MarksAsSet marksAsSet;
+    // The time axis's zoom and the span's picture that paints draw in
+    // place of the frame while zoomed (plot/zoomed_frame.h).
+    ZoomView zoom;
     // The trigger that the status line tells of, set by the dialog before
     // each paint; off by default, so that a paint without it shows no
     // status.
@@ -109,6 +113,11 @@ void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry,
 // control's own context does. So a copy is what a paint draws, wherever
 // the control lies and whatever covers it on the screen.
 void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext target);
+
+// What the record's last paint showed of its frame: the span's picture
+// while zoomed, the frame itself otherwise. What reads values off the plot
+// reads this.
+const PlotFrame& ShownFrame(const PlotPaint& paint);
 
 // The frame that the record's next paint draws: the newest that exchange
 // publishes, taken now, unless the record holds or keeps its frame.

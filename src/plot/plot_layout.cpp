@@ -24,6 +24,7 @@ PlotLayout PlotLayoutFor(int dpi) {
     layout.tableInset = scaled(base.tableInset);
     layout.tablePadding = scaled(base.tablePadding);
     layout.tableColumnGap = scaled(base.tableColumnGap);
+    layout.sampleDotSize = scaled(base.sampleDotSize);
     return layout;
 }
 

@@ -38,6 +38,9 @@ struct PlotLayout : AxisMarks {
     std::int32_t tableInset = 10;
     std::int32_t tablePadding = 4;
     std::int32_t tableColumnGap = 6;
+
+    // The dots of samples drawn one by one in a zoomed picture.
+    std::int32_t sampleDotSize = 5;
 };
 
 // Every pixel constant of the 96-DPI layout times dpi / 96, RoundToInt.

@@ -1,8 +1,10 @@
 #include "plot/trigger_status.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
+#include "scaling/units.h"
 #include "trigger/trigger_level.h"
 
 namespace {
@@ -77,6 +79,30 @@ ReadoutLine TriggerStatusText(const TriggerView& view, const PlotFrame& frame, b
     const wchar_t* word = StatusWordText(StatusWordFor(view, frame.triggerOutcome, held, kept));
     if (line.text[0] != L'\0' && word[0] != L'\0') Append(line, L"  ");
     Append(line, word);
+    return line;
+}
+
+ReadoutLine ZoomStatusText(std::int32_t factor, const ShownSpan& span, double actualRate) {
+    ReadoutLine line = {};
+    if (factor <= 1 || span.count <= 0 || !(actualRate > 0.0)) return line;
+    const double from = span.first / actualRate;
+    const double to = (static_cast<double>(span.first) + span.count) / actualRate;
+    const ShownUnit unit = to >= 1.0 ? ShownUnit{0, L"", L"s"} : to >= 1e-3 ? ShownUnit{1, L"m", L"ms"}
+                                                                             : ShownUnit{2, L"\u00B5", L"\u00B5s"};
+    const double length = InUnit(to - from, unit);
+    const int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(length))), 0, 6);
+    wchar_t lo[kReadoutChars], hi[kReadoutChars];
+    if (FormatFixed(lo, kReadoutChars, InUnit(from, unit), decimals) < 0 ||
+        FormatFixed(hi, kReadoutChars, InUnit(to, unit), decimals) < 0)
+        return line;
+    std::swprintf(line.text, kReadoutChars, L"\u00D7%d  %ls\u2013%ls %ls", factor, lo, hi, unit.symbol);
+    return line;
+}
+
+ReadoutLine JoinedStatus(const ReadoutLine& trigger, const ReadoutLine& zoom) {
+    ReadoutLine line = trigger;
+    if (line.text[0] != L'\0' && zoom.text[0] != L'\0') Append(line, L"  ");
+    Append(line, zoom.text);
     return line;
 }
 

@@ -14,6 +14,7 @@
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
 #include "trigger/trigger_settings.h"
+#include "zoom/time_zoom.h"
 
 // The status text's colour, the measurements heads' grey.
 constexpr std::uint32_t kStatusColour = kTableHeadColour;
@@ -46,6 +47,14 @@ const wchar_t* StatusWordText(StatusWord word);
 // The whole line; empty when no status is shown. The level is in the unit
 // of the frame's value axis, or of the range's full scale before it has one.
 ReadoutLine TriggerStatusText(const TriggerView& view, const PlotFrame& frame, bool held, bool kept);
+
+// While the time axis is zoomed, the line tells the zoom and the span shown,
+// in times from the picture's left edge: "\u00D716  2.05\u20134.10 ms", after
+// the trigger's text where there is one. The times take the unit of the
+// span's end and three significant digits of its length.
+ReadoutLine ZoomStatusText(std::int32_t factor, const ShownSpan& span, double actualRate);
+// The trigger's text, then the zoom's, two spaces apart.
+ReadoutLine JoinedStatus(const ReadoutLine& trigger, const ReadoutLine& zoom);
 
 struct TriggerStatusLine {
     PixelRect box;  // the black backing; empty when nothing is shown

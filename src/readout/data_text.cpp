@@ -73,20 +73,23 @@ std::wstring CellDecimalSeparator(const std::wstring& usersSeparator) {
     return breaksACell ? L"." : usersSeparator;
 }
 
-std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator) {
+std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator,
+                      ShownSpan span) {
     std::wstring out;
     const double rate = plan.actualRate;
     const int entries = scans.channelCount < plan.channelCount ? scans.channelCount : plan.channelCount;
-    if (scans.Empty() || entries == 0 || !(rate > 0.0) || !std::isfinite(rate)) return out;
+    const std::int32_t first = span.first < 0 ? 0 : span.first;
+    const std::int32_t end = span.count > scans.scanCount - first ? scans.scanCount : first + span.count;
+    if (scans.Empty() || entries == 0 || !(rate > 0.0) || !std::isfinite(rate) || first >= end) return out;
 
     Digits volts[kMaxChannels] = {};
     for (int j = 0; j < entries; ++j) volts[j] = DigitsToResolve(plan.voltsPerCount[j]);
     const Digits seconds = DigitsToResolve(1.0 / rate);
     // About ten characters a cell, its tab or line end included.
-    out.reserve(static_cast<std::size_t>(scans.scanCount + 1) * (entries + 1) * 10);
+    out.reserve(static_cast<std::size_t>(end - first + 1) * (entries + 1) * 10);
 
     AppendHeader(out, plan, entries, decimalSeparator);
-    for (std::int32_t scan = 0; scan < scans.scanCount; ++scan) {
+    for (std::int32_t scan = first; scan < end; ++scan) {
         AppendNumber(out, scan / rate, seconds, decimalSeparator);
         for (int j = 0; j < entries; ++j) {
             out += L'\t';

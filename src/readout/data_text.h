@@ -9,9 +9,11 @@
 // whatever the separator.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "acquisition/frame_exchange.h"
+#include "zoom/time_zoom.h"
 
 // The separator that the cells' numbers take: the user's, unless it could
 // break the cells or read as part of a number (empty, a tab or line end, a
@@ -20,5 +22,8 @@ std::wstring CellDecimalSeparator(const std::wstring& usersSeparator);
 
 // The text of the frame's scans, with decimalSeparator (as
 // CellDecimalSeparator gives it) between each number's whole part and its
-// decimals; empty when it has none. May throw std::bad_alloc.
-std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator);
+// decimals; empty when it has none. A zoomed picture copies the scans of
+// its span alone, their seconds still from the picture's left edge. May
+// throw std::bad_alloc.
+std::wstring DataText(const PlotPlan& plan, const ShownScans& scans, const std::wstring& decimalSeparator,
+                      ShownSpan span = ShownSpan{0, INT32_MAX});

@@ -29,12 +29,12 @@ std::int32_t ColumnAt(const PlotFrame& frame, std::int32_t x) {
     return RoundToInt32(column);
 }
 
-ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column) {
+ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column, std::int32_t firstScan) {
     ReadoutText out = {};
     const PlotPlan& plan = frame.plan;
     if (column < 0 || column >= plan.columns || !(plan.actualRate > 0.0)) return out;
     std::size_t used = 0;
-    const double seconds = static_cast<double>(column) * plan.decimation / plan.actualRate;
+    const double seconds = (firstScan + static_cast<double>(column) * plan.decimation) / plan.actualRate;
     AppendLine(out, used,
                FormatReadoutTime(seconds, plan.scansPerHalf / plan.actualRate, plan.decimation / plan.actualRate).text);
     const ValueUnit unit = ValueUnitForAxis(frame.yAxis.autoscaleBound);

@@ -18,8 +18,10 @@ std::int32_t ColumnAt(const PlotFrame& frame, std::int32_t x);
 
 // The cursor readout of a column: its time from the window's start, then
 // each channel of the frame in the channel list's order with the column's
-// mean and extremes.
-ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column);
+// mean and extremes. A zoomed picture's frame begins at scan firstScan of
+// the picture, whose left edge the time counts from; where its columns are
+// single scans, a column's values are its sample's.
+ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column, std::int32_t firstScan = 0);
 
 // The measurements of a physical channel in the frame; empty when the frame
 // holds none for it.

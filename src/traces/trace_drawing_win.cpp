@@ -42,6 +42,7 @@ ChannelDrawingObjects MakeChannelDrawingObjects(std::uint16_t physicalChannel) {
     Gdiplus::GpPen* pen = nullptr;
     if (gdip::GdipCreatePen1(ArgbOf(colourRef, 0xFF), 1.0f, Gdiplus::UnitWorld, &pen) == Gdiplus::Ok)
         objects.pen = pen;
+    objects.dotBrush = NewSolidFill(ArgbOf(colourRef, 0xFF));
     objects.bandBrush = NewSolidFill(ArgbOf(colourRef, 0xC0));
     objects.envelopeBrush = NewSolidFill(ArgbOf(colourRef, 0x80));
     return objects;
@@ -50,6 +51,7 @@ ChannelDrawingObjects MakeChannelDrawingObjects(std::uint16_t physicalChannel) {
 void DeleteChannelDrawingObjects(ChannelDrawingObjects& objects) {
     if (objects.envelopeBrush) gdip::GdipDeleteBrush(objects.envelopeBrush);
     if (objects.bandBrush) gdip::GdipDeleteBrush(objects.bandBrush);
+    if (objects.dotBrush) gdip::GdipDeleteBrush(objects.dotBrush);
     if (objects.pen) gdip::GdipDeletePen(objects.pen);
     objects = ChannelDrawingObjects{};
 }
@@ -65,4 +67,11 @@ void ChannelTrace::DrawBand(GpGraphics* graphics, const ChannelDrawingObjects& w
 void ChannelTrace::DrawMean(GpGraphics* graphics, const ChannelDrawingObjects& with) const {
     if (!with.pen || meanPoints.empty() || meanPoints.size() != static_cast<std::size_t>(columns)) return;
     gdip::GdipDrawLines(graphics, with.pen, AsGdiplus(meanPoints), columns);
+}
+
+void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size) {
+    if (!with.dotBrush || trace.meanPoints.size() != static_cast<std::size_t>(trace.columns)) return;
+    const float half = size / 2.0f;
+    for (const PointF& point : trace.meanPoints)
+        gdip::GdipFillEllipse(graphics, with.dotBrush, point.X - half, point.Y - half, size, size);
 }

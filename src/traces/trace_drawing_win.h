@@ -12,6 +12,7 @@
 // An object that cannot be made stays absent, and so does what it draws.
 struct ChannelDrawingObjects {
     Gdiplus::GpPen* pen = nullptr;
+    Gdiplus::GpSolidFill* dotBrush = nullptr;  // opaque, for samples drawn one by one
     Gdiplus::GpSolidFill* envelopeBrush = nullptr;
     Gdiplus::GpSolidFill* bandBrush = nullptr;
 };
@@ -21,3 +22,9 @@ struct ChannelDrawingObjects {
 // absent objects, or deleting twice, does nothing.
 ChannelDrawingObjects MakeChannelDrawingObjects(std::uint16_t physicalChannel);
 void DeleteChannelDrawingObjects(ChannelDrawingObjects& objects);
+
+struct ChannelTrace;
+
+// A dot `size` pixels across at each of the trace's mean points, in the
+// channel's opaque colour: where each column is one sample, the samples.
+void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size);

@@ -146,6 +146,7 @@ bool TakeDialogKey(const MSG& message) {
         return true;
     }
     if (TakePlotLevelKey(message, mainDialog.paint)) return true;
+    if (TakePlotZoomKey(message, mainDialog.paint)) return true;
     return TakePlotMenuKey(dialog, message, mainDialog.paint);
 }
 
@@ -311,7 +312,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
     StartKeyFilter(dialog);
-    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame);
+    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame, &mainDialog.paint.zoom);
     RecordStartLayout(dialog);
     return TRUE;
 }
@@ -471,6 +472,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
         case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;
         case WM_LBUTTONUP: OnPlotButtonUp(mainDialog.input); return FALSE;
+        case WM_LBUTTONDBLCLK: OnPlotDoubleClick(dialog, PointOf(lParam), mainDialog.paint); return FALSE;
+        case WM_MOUSEWHEEL: return OnPlotWheel(wParam, lParam, mainDialog.paint);
         case WM_CAPTURECHANGED: OnPlotCaptureLost(mainDialog.paint, mainDialog.input); return FALSE;
         case WM_MOUSEMOVE: OnMouseMove(dialog, PointOf(lParam)); return FALSE;
         case WM_MOUSELEAVE: OnReadoutMouseLeave(mainDialog.tips); return FALSE;

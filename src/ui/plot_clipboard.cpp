@@ -120,10 +120,11 @@ bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& d
     return dib && GiveToClipboard(owner, CF_DIB, dib);
 }
 
-bool CopyPlotData(HWND owner, const PlotFrame& frame) {
+bool CopyPlotData(HWND owner, const PlotFrame& frame, ShownSpan span) {
     HGLOBAL text = nullptr;
     try {
-        const std::wstring data = DataText(frame.plan, frame.scans, CellDecimalSeparator(UsersDecimalSeparator()));
+        const std::wstring data =
+            DataText(frame.plan, frame.scans, CellDecimalSeparator(UsersDecimalSeparator()), span);
         if (data.empty()) return false;
         text = GlobalTextOf(data);
     } catch (const std::bad_alloc&) {

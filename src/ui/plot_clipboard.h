@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "scaling/pixel_rect.h"
+#include "zoom/time_zoom.h"
 
 struct PlotFrame;
 struct PlotPaint;
@@ -22,7 +23,7 @@ bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& d
 
 // The frame's scans as Unicode text (readout/data_text.h) with the user's
 // decimal separator; false when it has none, or nothing was copied.
-bool CopyPlotData(HWND owner, const PlotFrame& frame);
+bool CopyPlotData(HWND owner, const PlotFrame& frame, ShownSpan span = ShownSpan{0, INT32_MAX});
 
 // Ctrl+C, which copies the picture while the focus is in the main dialog
 // and not in the rate field (whose text it copies as always).

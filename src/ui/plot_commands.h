@@ -32,6 +32,7 @@ enum class PlotCommand : unsigned {
     CopyPicture = 300,
     CopyData = 301,
     Measurements = 310,
+    ZoomOut = 320,  // the whole picture again
     // The Scale submenu (ui/scale_commands.h).
     ScaleAuto = 400,
     ScaleSpan0 = 401,  // one a fixed span, to ScaleSpan0 + kFixedSpanCount - 1

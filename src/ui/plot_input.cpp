@@ -46,6 +46,24 @@ int PlotDpi() {
     return dpi;
 }
 
+// The picture's columns as the data area shows them, zoomed or whole: the
+// crossing's column of the whole picture lies at its first scan.
+std::int32_t ColumnX(const PlotPaint& paint, std::int32_t column) {
+    const PlotFrame& frame = paint.frame;
+    if (!paint.zoom.shown) return RoundToInt32(frame.xAxis.Map(static_cast<float>(column)));
+    return RoundToInt32(XOfScan(paint.zoom.columns, appState.plotRect,
+                                static_cast<double>(column) * frame.plan.decimation));
+}
+
+std::int32_t PositionAtPixel(const PlotPaint& paint, std::int32_t x) {
+    const PlotFrame& frame = paint.frame;
+    if (!paint.zoom.shown) return PositionAtX(frame.xAxis, appState.plotRect, x, frame.plan.columns);
+    const PixelRect& area = appState.plotRect;
+    const std::int32_t inside = std::clamp(x, area.left, area.right - 1);
+    const double scan = ScanAtX(paint.zoom.columns, area, inside);
+    return TriggerPercentAt(scan / frame.plan.decimation, frame.plan.columns);
+}
+
 MarkSpots SpotsOf(const PlotPaint& paint) {
     const TriggerMark& mark = ShownMark(paint);
     const PlotFrame& frame = paint.frame;
@@ -53,8 +71,7 @@ MarkSpots SpotsOf(const PlotPaint& paint) {
     const PlotLayout layout = PlotLayoutFor(PlotDpi());
     const int row = std::clamp(RoundToInt32(frame.yAxis.Map(mark.levelVolts)), area.top,
                                area.bottom - layout.triggerMarkWidth / 2 - 1);
-    return MarkSpots{area, row, RoundToInt32(frame.xAxis.Map(static_cast<float>(mark.column))),
-                     layout.triggerMarkLength, layout.triggerMarkWidth};
+    return MarkSpots{area, row, ColumnX(paint, mark.column), layout.triggerMarkLength, layout.triggerMarkWidth};
 }
 
 void Drag(POINT inPlot, PlotPaint& paint, MarkGrab dragged) {
@@ -63,7 +80,7 @@ void Drag(POINT inPlot, PlotPaint& paint, MarkGrab dragged) {
     if (dragged == MarkGrab::Level) {
         settings.levelVolts = ClampToRange(LevelAtRow(frame.yAxis, appState.plotRect, inPlot.y), ChosenVoltsPerCount());
     } else {
-        settings.positionPercent = PositionAtX(frame.xAxis, appState.plotRect, inPlot.x, frame.plan.columns);
+        settings.positionPercent = PositionAtPixel(paint, inPlot.x);
     }
     SetTriggerByUser(paint, settings, true);
 }
@@ -90,26 +107,34 @@ void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& inp
     const POINT inPlot = InPlot(dialog, point);
     if (!OverPlot(inPlot)) return;
     SetFocus(appState.plotWindow);
-    if (!ShownMark(paint).shown || paint.frame.plan.channelCount == 0) return;
-    const MarkGrab grab = MarkAt(SpotsOf(paint), inPlot.x, inPlot.y);
-    if (grab == MarkGrab::None) return;
+    const bool markShown = ShownMark(paint).shown && paint.frame.plan.channelCount != 0;
+    const MarkGrab grab = markShown ? MarkAt(SpotsOf(paint), inPlot.x, inPlot.y) : MarkGrab::None;
+    if (grab == MarkGrab::None) {
+        if (BeginPan(input.pan, paint, inPlot.x)) SetCapture(dialog);
+        return;
+    }
     input.dragged = grab;
     SetCapture(dialog);
     Drag(inPlot, paint, grab);
 }
 
 bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input) {
+    if (input.pan.active) {
+        PanTo(input.pan, paint, InPlot(dialog, point).x);
+        return true;
+    }
     if (input.dragged == MarkGrab::None) return false;
     Drag(InPlot(dialog, point), paint, input.dragged);
     return true;
 }
 
 void OnPlotButtonUp(PlotInput& input) {
-    if (input.dragged != MarkGrab::None) ReleaseCapture();
+    if (input.dragged != MarkGrab::None || input.pan.active) ReleaseCapture();
 }
 
 void OnPlotCaptureLost(PlotPaint& paint, PlotInput& input) {
     input.dragged = MarkGrab::None;
+    input.pan.active = false;
     paint.marksAsSet.dragging = false;
 }
 

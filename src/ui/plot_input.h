@@ -9,12 +9,14 @@
 
 #include "trigger/trigger_settings.h"
 #include "ui/plot_input_rules.h"
+#include "ui/plot_input_zoom.h"
 
 struct PlotPaint;
 
 // The main dialog owns the record.
 struct PlotInput {
     MarkGrab dragged = MarkGrab::None;  // the dialog holds the mouse's capture while it is not None
+    PanDrag pan;                        // and while this is active
 };
 
 // At the dialog's start: the plot control, disabled in the template so
@@ -24,8 +26,9 @@ struct PlotInput {
 void StartPlotInput(HWND plot);
 
 // The dialog's mouse messages, at points in its client coordinates. A press
-// over the plot takes the focus and grabs the mark under it, if any; true
-// while a mark is dragged, so that the move is the drag's alone.
+// over the plot takes the focus and grabs the mark under it, if any, or
+// else pans a zoomed picture; true while a mark is dragged or the picture
+// panned, so that the move is the drag's alone.
 void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input);
 bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input);
 void OnPlotButtonUp(PlotInput& input);

@@ -55,3 +55,32 @@ double NudgedLevel(double levelVolts, float axisBound, LevelKey key, float volts
     const double next = up ? std::floor(multiples + kOnMultiple) + 1.0 : std::ceil(multiples - kOnMultiple) - 1.0;
     return ClampToRange(next * step, voltsPerCount);
 }
+
+TimeZoom ZoomAfterKey(const TimeZoom& zoom, const ZoomPicture& picture, ZoomKey key, double about) {
+    const ShownSpan span = SpanOf(zoom, picture);
+    const std::int32_t step = std::max(span.count / kPanStepsPerSpan, std::int32_t{1});
+    switch (key) {
+        case ZoomKey::In: return ZoomIn(zoom, picture, about);
+        case ZoomKey::Out: return ZoomOut(zoom, picture, about);
+        case ZoomKey::Earlier: return Pan(zoom, picture, -step);
+        case ZoomKey::Later: return Pan(zoom, picture, step);
+        case ZoomKey::Whole: break;
+    }
+    return TimeZoom{};
+}
+
+TimeZoom ZoomAfterWheel(const TimeZoom& zoom, const ZoomPicture& picture, std::int32_t delta, double about) {
+    constexpr std::int32_t kNotch = 120;
+    const std::int32_t steps = std::max(std::abs(delta) / kNotch, std::int32_t{1});
+    TimeZoom after = zoom;
+    for (std::int32_t i = 0; i < steps && delta != 0; ++i)
+        after = delta > 0 ? ZoomIn(after, picture, about) : ZoomOut(after, picture, about);
+    return after;
+}
+
+TimeZoom ZoomAfterDrag(const TimeZoom& from, const ZoomPicture& picture, const SpanColumns& columns,
+                       const PixelRect& dataArea, std::int32_t fromX, std::int32_t x) {
+    const double moved = ScanAtX(columns, dataArea, fromX) - ScanAtX(columns, dataArea, x);
+    // Nearest scan, ties to even: the picture moves with the pointer.
+    return Pan(from, picture, static_cast<std::int32_t>(std::nearbyint(moved)));
+}

@@ -8,6 +8,7 @@
 
 #include "scaling/axis.h"
 #include "scaling/pixel_rect.h"
+#include "zoom/time_zoom.h"
 
 enum class MarkGrab { None, Level, Position };
 
@@ -44,3 +45,24 @@ double ValueAxisStep(float axisBound);
 // that a level set by the mouse comes onto round values; from and within
 // the range's full scale. A level on no axis yet stays.
 double NudgedLevel(double levelVolts, float axisBound, LevelKey key, float voltsPerCount);
+
+// The zoom's keys: + and - (in and out), the left and right arrows (pan),
+// Home (the whole picture).
+enum class ZoomKey { In, Out, Earlier, Later, Whole };
+
+// An arrow moves the span by this part of it, at least a scan.
+constexpr std::int32_t kPanStepsPerSpan = 10;
+
+// The zoom after a key; + and - zoom about scan `about`.
+TimeZoom ZoomAfterKey(const TimeZoom& zoom, const ZoomPicture& picture, ZoomKey key, double about);
+
+// The zoom after the wheel turned by `delta` (WHEEL_DELTA, 120, a notch;
+// away from the user is positive, and zooms in) with the pointer at scan
+// `about`: a step a notch, and one for a turn of less than a notch.
+TimeZoom ZoomAfterWheel(const TimeZoom& zoom, const ZoomPicture& picture, std::int32_t delta, double about);
+
+// A drag with the left button that began at pixel fromX with the zoom
+// `from`, on the span's columns shown then: the picture follows the
+// pointer, now at pixel x, and stops at its edges.
+TimeZoom ZoomAfterDrag(const TimeZoom& from, const ZoomPicture& picture, const SpanColumns& columns,
+                       const PixelRect& dataArea, std::int32_t fromX, std::int32_t x);

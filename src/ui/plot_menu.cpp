@@ -136,6 +136,7 @@ HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
     AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
                L"&Measurements");
+    AppendItem(menu, MF_STRING | EnabledIf(Zoomed(paint.zoom.zoom)), PlotCommand::ZoomOut, L"&Zoom out\tHome");
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendItem(menu, MF_STRING, PlotCommand::CopyPicture, L"Copy &picture\tCtrl+C");
@@ -175,7 +176,13 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
         case PlotCommand::CopyPicture:
             CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow, paint, appState.plotRect);
             return;
-        case PlotCommand::CopyData: CopyPlotData(GetParent(appState.plotWindow), paint.frame); return;
+        case PlotCommand::CopyData:
+            CopyPlotData(GetParent(appState.plotWindow), paint.frame, CopiedSpan(paint.zoom));
+            return;
+        case PlotCommand::ZoomOut:
+            ShowWholePicture(paint);
+            InvalidatePlot(true);
+            return;
         case PlotCommand::TypeLevel: AskLevel(paint); return;
         case PlotCommand::ForceTrigger: ForceTrigger(appState.trigger); return;
         default: break;

@@ -92,10 +92,12 @@ RECT DataAreaInDialog(const ReadoutTips& tips) {
 // area or while the picture shows no acquisition.
 void ShowReadoutAt(ReadoutTips& tips, POINT point) {
     const RECT area = DataAreaInDialog(tips);
-    const PlotFrame& frame = *tips.shown;
+    // A zoomed picture reads the span's columns, or its samples.
+    const bool zoomed = tips.zoom != nullptr && tips.zoom->shown;
+    const PlotFrame& frame = zoomed ? tips.zoom->frame : *tips.shown;
     const std::int32_t column =
         PtInRect(&area, point) ? ColumnAt(frame, point.x - area.left + appState.plotRect.left) : -1;
-    tips.cursorText = ReadoutAt(frame, column);
+    tips.cursorText = ReadoutAt(frame, column, zoomed ? tips.zoom->span.first : 0);
     const bool wasShown = tips.cursor.shown;
     POINT screen = point;
     ClientToScreen(tips.dialog, &screen);
@@ -170,10 +172,11 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown) {
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom) {
     tips = ReadoutTips{};
     tips.dialog = dialog;
     tips.shown = &shown;
+    tips.zoom = zoom;
     for (int id = IDC_CH0; id <= IDC_CH3; ++id)
         SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, reinterpret_cast<DWORD_PTR>(&tips));
 }

@@ -11,6 +11,7 @@
 #include "plot/paint_plot_win.h"
 #include "res/resource.h"
 #include "scaling/nice_step.h"
+#include "ui/plot_input_zoom.h"
 #include "ui/plot_menu.h"
 #include "ui/show_message.h"
 #include "ui/rate_field.h"
@@ -88,6 +89,7 @@ void OnStart(HWND dialog, PlotPaint& paint) {
         // Single picture).
         HoldFrame(paint, appState.exchange, false);
         EndKeptFrame(paint);
+        ShowWholePicture(paint);
     } else {
         ShowStartFailure(dialog, start);
         UndoFailedStart(start);

@@ -8,7 +8,7 @@
 namespace {
 
 // Every field of a layout, in the order written, with its name.
-constexpr int kLayoutFields = 17;
+constexpr int kLayoutFields = 18;
 static_assert(sizeof(PlotLayout) == kLayoutFields * sizeof(std::int32_t),
               "a field of PlotLayout is missing from FieldsOf");
 
@@ -34,7 +34,8 @@ std::array<Field, kLayoutFields> FieldsOf(const PlotLayout& l) {
              {"triggerMarkWidth", l.triggerMarkWidth},
              {"tableInset", l.tableInset},
              {"tablePadding", l.tablePadding},
-             {"tableColumnGap", l.tableColumnGap}}};
+             {"tableColumnGap", l.tableColumnGap},
+             {"sampleDotSize", l.sampleDotSize}}};
 }
 
 TEST(PlotLayout, ScalesEveryPixelConstantByDpiOver96) {
@@ -45,10 +46,10 @@ TEST(PlotLayout, ScalesEveryPixelConstantByDpiOver96) {
     // 125 % and 150 % round the halves (12.5, 2.5, 4.5, 13.5, 19.5) to the
     // even neighbour.
     const Row rows[] = {
-        {96, {44, 8, 10, 24, 12, 3, 9, 4, 13, 4, 2, 8, 8, 2, 10, 4, 6}},
-        {120, {55, 10, 12, 30, 15, 4, 11, 5, 16, 5, 2, 10, 10, 2, 12, 5, 8}},
-        {144, {66, 12, 15, 36, 18, 4, 14, 6, 20, 6, 3, 12, 12, 3, 15, 6, 9}},
-        {192, {88, 16, 20, 48, 24, 6, 18, 8, 26, 8, 4, 16, 16, 4, 20, 8, 12}},
+        {96, {44, 8, 10, 24, 12, 3, 9, 4, 13, 4, 2, 8, 8, 2, 10, 4, 6, 5}},
+        {120, {55, 10, 12, 30, 15, 4, 11, 5, 16, 5, 2, 10, 10, 2, 12, 5, 8, 6}},
+        {144, {66, 12, 15, 36, 18, 4, 14, 6, 20, 6, 3, 12, 12, 3, 15, 6, 9, 8}},
+        {192, {88, 16, 20, 48, 24, 6, 18, 8, 26, 8, 4, 16, 16, 4, 20, 8, 12, 10}},
     };
     for (const Row& row : rows) {
         const std::array<Field, kLayoutFields> got = FieldsOf(PlotLayoutFor(row.dpi));
