@@ -1,9 +1,10 @@
 // The main window grown as a user grows it: to one and a half times its
-// size and maximised (on whatever screen the display has; scripts/wine-env
-// --screen 1920x1080 gives a 1,920 x 1,080 one), the plot takes every extra pixel and the picture is
-// drawn at the new size, every row and column where it belongs; a kept
-// picture is drawn again from its own samples, not stretched; a thousand
-// resizes while a run goes on leave the program's holdings flat.
+// size and maximised (on the display's screen; scripts/wine-env --screen
+// 1920x1080 gives a 1,920 x 1,080 one), the plot takes every extra pixel
+// and the picture is drawn at the new size, every row and column where it
+// belongs; a kept picture is drawn again from its own samples, not
+// stretched; a thousand resizes while a run goes on leave the program's
+// holdings flat.
 #include <gtest/gtest.h>
 
 #include <cmath>
