@@ -207,19 +207,21 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
     BitBlt(target, 0, 0, client.width, client.height, rows.dc, 0, 0, SRCCOPY);
 }
 
-PlotLayout LayoutFor(HDC target) { return PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)); }
+PlotLayout LayoutFor(const PlotGeometry& geometry, HDC target) {
+    return PlotLayoutFor(geometry.dpi != 0 ? geometry.dpi : GetDeviceCaps(target, LOGPIXELSY));
+}
 
 }  // namespace
 
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target) {
     FrameToPaint(paint, exchange);
     RefitFrame(paint.frame, geometry.dataArea);
-    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(target), BackBuffer::DibSection);
+    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(geometry, target), BackBuffer::DibSection);
 }
 
 void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext target) {
     RefitFrame(paint.frame, geometry.dataArea);
-    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(target), BackBuffer::DibSection);
+    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(geometry, target), BackBuffer::DibSection);
 }
 
 const PlotFrame& ShownFrame(const PlotPaint& paint) { return paint.zoom.shown ? paint.zoom.frame : paint.frame; }

@@ -24,3 +24,9 @@ PixelRect GrownPlot(const PixelRect& plotAtStart, Growth growth);
 // bottom edge and to the window's left edge, so the row keeps its order
 // and spacing.
 PixelRect FollowingControl(const PixelRect& controlAtStart, Growth growth);
+
+// A length at the start's DPI at another, as Windows' MulDiv scales it:
+// to the nearest pixel, halves away from zero. After a move to a monitor of
+// another DPI the layout starts from the start's places scaled so.
+std::int32_t ScaledToDpi(std::int32_t pixels, int dpi, int startDpi);
+PixelRect ScaledToDpi(const PixelRect& rect, int dpi, int startDpi);

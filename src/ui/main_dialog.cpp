@@ -29,6 +29,7 @@
 #include "ui/run_control.h"
 #include "ui/screen_fit.h"
 #include "ui/show_message.h"
+#include "ui/window_dpi.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
 #endif
@@ -48,20 +49,28 @@ struct ControlAtStart {
 };
 
 // What the window's layout starts from: its controls where the template
-// (and the screen's fit) put them, the client area then, and the window's
-// size then, which is its smallest. Empty until the dialog is built.
+// (and the screen's fit) put them, the client area then, the window's size
+// then, which is its smallest, and the DPI and dialog font they were made
+// for. Empty until the dialog is built.
 struct StartLayout {
     static constexpr int kMaxControls = 32;
     ControlAtStart controls[kMaxControls];
     int controlCount = 0;
     ClientSize client = {0, 0};
     SIZE smallestWindow = {0, 0};
+    int dpi = 0;
+    LOGFONTW font = {};
 };
 
 // The dialog thread's own objects, from the dialog's opening to its end;
 // the paint record's back buffer lives on to the end of the process.
 struct MainDialog {
     StartLayout start;
+    // The DPI the window is laid out for now, and, once it has moved to a
+    // monitor of another DPI, the dialog font made for that DPI, which the
+    // dialog deletes (the template's font is the dialog manager's).
+    int dpi = 0;
+    HFONT scaledFont = nullptr;
     HWND window = nullptr;
     PlotPaint paint;
     ReadoutTips tips;
@@ -192,10 +201,7 @@ void FitIntoScreen(HWND dialog) {
 // dialog's readers and, through the exchange, for the processing.
 void MapPlotArea(HWND plot) {
     const ClientSize client = ClientSizeOf(plot);
-    HDC dc = GetDC(plot);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(plot, dc);
-    appState.plotRect = DataAreaOf(client.width, client.height, PlotLayoutFor(dpi));
+    appState.plotRect = DataAreaOf(client.width, client.height, PlotLayoutFor(WindowDpi(plot)));
     SetPlotArea(appState.exchange, appState.plotRect);
 }
 
@@ -226,20 +232,31 @@ void RecordStartLayout(HWND dialog) {
     RECT window;
     GetWindowRect(dialog, &window);
     start.smallestWindow = SIZE{window.right - window.left, window.bottom - window.top};
+    start.dpi = WindowDpi(dialog);
+    mainDialog.dpi = start.dpi;
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof start.font, &start.font);
 }
 
+// A start length at the DPI of the moment.
+std::int32_t AtDpiNow(std::int32_t pixels) { return ScaledToDpi(pixels, mainDialog.dpi, mainDialog.start.dpi); }
+
 // The plot takes the growth; every other control moves with its bottom
-// edge, keeping its size (a combo box's height would be its list's).
+// edge.
 void LayOutControls(HWND dialog, ClientSize client) {
     const StartLayout& start = mainDialog.start;
-    const Growth growth = GrowthOf(start.client.width, start.client.height, client.width, client.height);
+    const Growth growth =
+        GrowthOf(AtDpiNow(start.client.width), AtDpiNow(start.client.height), client.width, client.height);
     HWND plot = GetDlgItem(dialog, IDC_PLOT);
+    // At the start's DPI the other controls keep their sizes (a combo box's
+    // height would be its list's); at another each takes its size there.
+    const bool startDpi = mainDialog.dpi == start.dpi;
     HDWP moves = BeginDeferWindowPos(start.controlCount);
     for (int i = 0; i < start.controlCount && moves != nullptr; ++i) {
         const ControlAtStart& c = start.controls[i];
         const bool isPlot = c.control == plot;
-        const PixelRect r = isPlot ? GrownPlot(c.rect, growth) : FollowingControl(c.rect, growth);
-        const UINT keepSize = isPlot ? 0 : SWP_NOSIZE;
+        const PixelRect atDpi = ScaledToDpi(c.rect, mainDialog.dpi, start.dpi);
+        const PixelRect r = isPlot ? GrownPlot(atDpi, growth) : FollowingControl(atDpi, growth);
+        const UINT keepSize = isPlot || !startDpi ? 0 : SWP_NOSIZE;
         moves = DeferWindowPos(moves, c.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                                SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
     }
@@ -394,7 +411,7 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
-    const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect};
+    const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect, WindowDpi(item.hwndItem)};
     mainDialog.paint.trigger = CurrentTriggerView();
     PaintPlot(mainDialog.paint, appState.exchange, geometry, item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
@@ -411,11 +428,49 @@ void OnSize(HWND dialog, WPARAM kind, LPARAM size) {
     LayOutControls(dialog, ClientSize{LOWORD(size), HIWORD(size)});
 }
 
-// The window is never smaller than it opened.
+// The window is never smaller than it opened, at the DPI of the moment.
 void OnGetMinMaxInfo(MINMAXINFO& limits) {
     const SIZE& smallest = mainDialog.start.smallestWindow;
     if (smallest.cx == 0) return;
-    limits.ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+    limits.ptMinTrackSize = POINT{AtDpiNow(smallest.cx), AtDpiNow(smallest.cy)};
+}
+
+// The dialog's font, and the channel boxes' bold one, made for the DPI of
+// the moment as the dialog manager and MakeChannelBoxes made them at start.
+void ScaleFonts(HWND dialog) {
+    LOGFONTW font = mainDialog.start.font;
+    font.lfHeight = AtDpiNow(font.lfHeight);
+    const HFONT scaled = CreateFontIndirectW(&font);
+    font.lfWeight = FW_BOLD;
+    const HFONT bold = CreateFontIndirectW(&font);
+    if (scaled == nullptr || bold == nullptr) {
+        if (scaled != nullptr) DeleteObject(scaled);
+        if (bold != nullptr) DeleteObject(bold);
+        return;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const bool box = IsChannelBox(static_cast<UINT_PTR>(GetDlgCtrlID(child)));
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(box ? bold : scaled), FALSE);
+    }
+    if (mainDialog.scaledFont != nullptr) DeleteObject(mainDialog.scaledFont);
+    DeleteObject(appState.boldFont);
+    mainDialog.scaledFont = scaled;
+    appState.boldFont = bold;
+}
+
+// Moved to a monitor of another DPI: the fonts and every place of the
+// layout as they would have been made there, in the rectangle that Windows
+// suggests for the window; the plot's constants follow at its next paint.
+void OnDpiChanged(HWND dialog, WPARAM dpis, const RECT& suggested) {
+    const int dpi = HIWORD(dpis);
+    if (dpi == 0 || dpi == mainDialog.dpi || mainDialog.start.controlCount == 0) return;
+    mainDialog.dpi = dpi;
+    ScaleFonts(dialog);
+    SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggested size may be the one the window had: lay out anyway.
+    LayOutControls(dialog, ClientSizeOf(dialog));
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 // The status poll is the dialog's one timer.
@@ -446,6 +501,8 @@ void OnDestroy(HWND dialog) {
     StopDrawingLibrary();
     ForgetReadoutTips(mainDialog.tips);
     mainDialog.start = StartLayout{};
+    if (mainDialog.scaledFont != nullptr) DeleteObject(mainDialog.scaledFont);
+    mainDialog.scaledFont = nullptr;
 }
 
 // A move drags a trigger mark while one is held, and moves the readout
@@ -468,6 +525,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
         case WM_SIZE: OnSize(dialog, wParam, lParam); return FALSE;
         case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return FALSE;
+        case WM_DPICHANGED: OnDpiChanged(dialog, wParam, *reinterpret_cast<const RECT*>(lParam)); return TRUE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
         case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;

@@ -62,4 +62,23 @@ TEST(DialogLayout, PlotTakesTheGrowthAndTheRowFollowsItsBottomEdge) {
     }
 }
 
+// After a move to a monitor of another DPI, the start's places scale as
+// MulDiv scales: to the nearest pixel, halves away from zero.
+TEST(DialogLayout, PlacesScaleToAnotherDpiAsMulDivScales) {
+    struct Row {
+        std::int32_t pixels;
+        int dpi, startDpi;
+        std::int32_t scaled;
+    } rows[] = {
+        {639, 96, 96, 639}, {639, 144, 96, 959}, {639, 192, 96, 1278}, {959, 96, 144, 639},
+        {7, 120, 96, 9},    {1, 144, 96, 2},     {-3, 144, 96, -5},    {0, 144, 96, 0},
+        {5, 0, 96, 0},      {5, 144, 0, 5},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.scaled, ScaledToDpi(row.pixels, row.dpi, row.startDpi))
+            << row.pixels << " at " << row.dpi << " from " << row.startDpi;
+    }
+    EXPECT_TRUE(Same(PixelRect{11, 11, 920, 405}, ScaledToDpi(PixelRect{7, 7, 613, 270}, 144, 96)));
+}
+
 }  // namespace
