@@ -212,9 +212,18 @@ void TakePlotControl(HWND dialog) {
     MapPlotArea(plot);
 }
 
+// A combo box's height is that of its dropped list, which a resize sets.
 PixelRect ClientRectOf(HWND dialog, HWND control) {
     RECT r;
     GetWindowRect(control, &r);
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    RECT dropped;
+    if (lstrcmpiW(className, L"ComboBox") == 0 &&
+        SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)) &&
+        dropped.bottom > r.bottom) {
+        r.bottom = r.top + (dropped.bottom - dropped.top);
+    }
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     return PixelRect{r.left, r.top, r.right, r.bottom};
 }
@@ -247,8 +256,8 @@ void LayOutControls(HWND dialog, ClientSize client) {
     const Growth growth =
         GrowthOf(AtDpiNow(start.client.width), AtDpiNow(start.client.height), client.width, client.height);
     HWND plot = GetDlgItem(dialog, IDC_PLOT);
-    // At the start's DPI the other controls keep their sizes (a combo box's
-    // height would be its list's); at another each takes its size there.
+    // At the start's DPI the other controls keep their sizes; at another
+    // each takes its size there.
     const bool startDpi = mainDialog.dpi == start.dpi;
     HDWP moves = BeginDeferWindowPos(start.controlCount);
     for (int i = 0; i < start.controlCount && moves != nullptr; ++i) {
