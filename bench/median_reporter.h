@@ -20,3 +20,13 @@ public:
     // In the benchmarks' own unit, by benchmark name.
     std::map<std::string, double> medians;
 };
+
+// Runs the benchmarks that the command line selects, with the console's
+// report, and returns their median real times by name.
+inline std::map<std::string, double> RunForMedians(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.medians;
+}

@@ -13,9 +13,10 @@ set(OSVARO_ROOMS
   "traces: scaling columns lanes"
   "measure: scaling columns lanes"
   "trigger: scaling lanes"
+  "spectrum: scaling"
   "acquisition: scaling lanes device columns traces measure trigger"
-  "readout: scaling zoom traces measure trigger acquisition"
-  "plot: scaling zoom lanes device traces measure trigger acquisition readout"
+  "readout: scaling zoom traces measure trigger spectrum acquisition"
+  "plot: scaling zoom lanes device traces measure trigger spectrum acquisition readout"
   "res:"
-  "ui: scaling zoom lanes device columns traces measure trigger acquisition readout plot res"
+  "ui: scaling zoom lanes device columns traces measure trigger spectrum acquisition readout plot res"
   "sim: device scaling")

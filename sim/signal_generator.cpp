@@ -70,9 +70,16 @@ void FillEntry(ChannelGenerator& entry, std::uint64_t& noiseState, I16* out, int
     const float amplitude = static_cast<float>(signal.amplitude) * entry.countsPerVolt;
     const float noise = static_cast<float>(signal.noise) * entry.countsPerVolt;
     const bool noisy = noise > 0;
+    const float harmonic = static_cast<float>(signal.harmonicAmplitude) * entry.countsPerVolt;
+    const bool withHarmonic = signal.harmonic >= 2 && harmonic != 0 && signal.shape != Shape::Dc;
     double phase = entry.phase;
     for (std::int64_t s = 0; s < scans; ++s) {
         float counts = offset + amplitude * WaveAt(signal.shape, phase);
+        if (withHarmonic) {
+            // In step with the fundamental: its phase is the harmonic's order times the signal's.
+            const double harmonicPhase = signal.harmonic * phase;
+            counts += harmonic * Sine(harmonicPhase - std::floor(harmonicPhase));
+        }
         if (noisy) counts += noise * Noise(noiseState);
         out[s * stride] = ToCounts(counts);
         phase += entry.phaseStep;

@@ -79,8 +79,8 @@ struct Reader {
             {"saw", Shape::Saw},   {"dc", Shape::Dc},
         };
         const auto fields = Split(value, ',');
-        if (fields.size() != 5)
-            return Fail(item, "expected shape,frequencyHz,amplitudeV,offsetV,noiseV");
+        if (fields.size() != 5 && fields.size() != 7)
+            return Fail(item, "expected shape,frequencyHz,amplitudeV,offsetV,noiseV[,harmonic,harmonicV]");
         ChannelSignal& signal = config.signals[channel];
         bool known = false;
         for (const auto& [name, shape] : shapes)
@@ -93,6 +93,14 @@ struct Reader {
                 return Fail(item, "bad number " + Quoted(fields[i + 1]));
         if (signal.frequency < 0) return Fail(item, "negative frequency");
         if (signal.noise < 0) return Fail(item, "negative noise");
+        signal.harmonic = 0;
+        signal.harmonicAmplitude = 0.0;
+        if (fields.size() == 7) {
+            if (!ToInteger(fields[5], signal.harmonic) || signal.harmonic < 2)
+                return Fail(item, "bad harmonic " + Quoted(fields[5]) + ", expected 2 or more");
+            if (!ToNumber(fields[6], signal.harmonicAmplitude) || !std::isfinite(signal.harmonicAmplitude))
+                return Fail(item, "bad number " + Quoted(fields[6]));
+        }
         return true;
     }
 

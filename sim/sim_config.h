@@ -31,15 +31,19 @@ extern const char* const kOperationNames[kSimOperationCount];
 
 enum class Shape { Sine, Square, Triangle, Saw, Dc };
 
-// value(t) = offset + amplitude * shape(frequency * t) + noise, where shape
-// runs through -1 to 1 once per period and the noise has the standard
-// deviation `noise`. A dc channel ignores frequency and amplitude.
+// value(t) = offset + amplitude * shape(frequency * t)
+//            + harmonicAmplitude * sin(2 pi harmonic * frequency * t) + noise,
+// where shape runs through -1 to 1 once per period and the noise has the
+// standard deviation `noise`. A dc channel ignores frequency, amplitude and
+// the harmonic.
 struct ChannelSignal {
     Shape shape;
     double frequency;  // Hz
     double amplitude;  // V
     double offset;     // V
     double noise;      // V
+    int harmonic = 0;                // its order, 2 or more; 0: none
+    double harmonicAmplitude = 0.0;  // V
 };
 
 struct SimConfig {

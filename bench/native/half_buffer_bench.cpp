@@ -28,6 +28,7 @@
 #endif
 
 #include "acquisition_fixture.h"
+#include "bench_run.h"
 #include "measure/channel_measurements.h"
 #include "acquisition/sample_buffers.h"
 #include "trigger/trigger_settings.h"
@@ -53,49 +54,6 @@ std::atomic<std::uint64_t> allocations{0};
 
 namespace {
 
-// A noisy signal per channel in the first `halves` halves of a buffer.
-void FillSignal(std::int16_t* data, const SampleBlock& b, int halves) {
-    std::uint32_t noise = 1;
-    for (std::int32_t s = 0; s < halves * b.scansPerHalf; ++s) {
-        for (int j = 0; j < b.channelCount; ++j) {
-            noise = noise * 1664525u + 1013904223u;
-            const int ramp = (s * (j + 1) * 7) % 12000 - 6000;
-            data[s * b.channelCount + j] = static_cast<std::int16_t>(ramp + (noise >> 24) - 128);
-        }
-    }
-}
-
-// One prepared four-channel acquisition at the rate, with a noisy signal per
-// channel; with the trigger, in both halves of the block, since the trigger
-// keeps the previous half buffer in the first.
-struct BenchRun : Acquisition {
-    explicit BenchRun(double rate, const TriggerSettings& trigger = TriggerSettings{})
-        : Acquisition(PixelRect{44, 8, 1078, 276}) {
-        if (!Prepare(15, rate)) std::abort();
-        // Every buffer that the block may go on in holds the signal, for
-        // the steps that are timed without a transfer.
-        const SampleBlock& b = state->block;
-        signal.resize(static_cast<std::size_t>(2 * b.scansPerHalf) * b.channelCount);
-        FillSignal(signal.data(), b, trigger.IsOn() ? 2 : 1);
-        for (const SampleBufferSlot& slot : state->exchange.buffers.slots) {
-            if (slot.samples) std::copy(signal.begin(), signal.end(), slot.samples);
-        }
-        WriteTriggerSettings(state->trigger, trigger);
-        OpenGate(state->exchange);
-    }
-    // The samples are put in place before: the device's copy is not ours to time.
-    bool DeliverInPlace() {
-        return Deliver([](I16*) { return I16{0}; });
-    }
-
-    std::vector<std::int16_t> signal;  // both halves, as the transfers bring them
-};
-
-double HalfBufferMicroseconds(const BenchRun& acquisition) {
-    const SampleBlock& b = acquisition.state->block;
-    return b.scansPerHalf / b.actualRate * 1e6;
-}
-
 BenchRun& Shared() {
     static BenchRun worstCase(2e6);
     return worstCase;
@@ -120,17 +78,6 @@ BenchRun& TwentyKilosamples() {
     return plan;
 }
 
-// What the device library's copy leaves: the half buffer where the
-// transfer writes, in the caches. A picture hands its buffer over to the
-// published frame, and the block goes on in another, which the next copy
-// writes.
-void CopyInHalfBuffer(const BenchRun& acquisition) {
-    const SampleBlock& b = acquisition.state->block;
-    const std::size_t half = static_cast<std::size_t>(b.scansPerHalf) * b.channelCount;
-    const std::size_t at = static_cast<std::size_t>(b.incomingRow) * b.channelCount;
-    std::memcpy(b.data + at, acquisition.signal.data() + at, half * sizeof(std::int16_t));
-}
-
 void CountAllocations(benchmark::State& bench, std::uint64_t before) {
     bench.counters["allocs/half"] = benchmark::Counter(
         static_cast<double>(allocations.load() - before) / static_cast<double>(bench.iterations()));
@@ -141,13 +88,7 @@ void CountAllocations(benchmark::State& bench, std::uint64_t before) {
 void Process(benchmark::State& bench, BenchRun& acquisition) {
     acquisition.DeliverInPlace();  // makes the arrays once
     const std::uint64_t before = allocations.load();
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        CopyInHalfBuffer(acquisition);
-        bench.ResumeTiming();
-        benchmark::DoNotOptimize(acquisition.DeliverInPlace());
-        benchmark::ClobberMemory();
-    }
+    TimeHalfBuffers(bench, acquisition);
     CountAllocations(bench, before);
 }
 
@@ -346,12 +287,7 @@ BENCHMARK(TracesViaSampleSource)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto& m = reporter.medians;
+    const std::map<std::string, double> m = RunForMedians(argc, argv);
     // One line each, and a "table:" line for the summary that scripts/bench
     // collects: figure | time | baseline | ratio | share.
     const auto compare = [&m](const char* name, const char* baseline, const char* figure, const char* readPass,

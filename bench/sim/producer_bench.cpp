@@ -49,13 +49,10 @@ BENCHMARK(PlainWritePass)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto producer = reporter.medians.find("ProducerHalfBuffer");
-    const auto plain = reporter.medians.find("PlainWritePass");
-    if (producer != reporter.medians.end() && plain != reporter.medians.end()) {
+    const std::map<std::string, double> medians = RunForMedians(argc, argv);
+    const auto producer = medians.find("ProducerHalfBuffer");
+    const auto plain = medians.find("PlainWritePass");
+    if (producer != medians.end() && plain != medians.end()) {
         std::printf("simulated half buffer %.1f us, plain write pass %.1f us: ratio %.1f; "
                     "%.2f %% of the %.0f us that the half buffer lasts\n",
                     producer->second, plain->second, producer->second / plain->second,

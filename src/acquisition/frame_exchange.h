@@ -38,10 +38,11 @@
 //   - The plot control's size is the dialog thread's (appState.plotRect is
 //     the data area in it). Whenever the size changes, the dialog writes the
 //     new data area into `plotArea` under frameLock, and the processing
-//     reads it there, under the same lock, when it maps each picture's axes.
-//     That is all it needs of the size: the column count is the plan's, and
-//     every array keeps its size, so a new size allocates nothing on the
-//     device thread. A paint of a frame mapped to another data area maps it
+//     reads it there, under the same lock, when it maps each picture's axes,
+//     as does the notification's request for a repaint of the data area.
+//     That is all the device thread needs of the size: the column count is
+//     the plan's, and every array keeps its size, so a new size allocates
+//     nothing there. A paint of a frame mapped to another data area maps it
 //     again to its own, from the frame's scans (plot/frame_refit.h).
 //   - The frame's shown scans (what "Copy data" copies) are never copied:
 //     under frameLock the processing hands the buffer that the picture was

@@ -4,12 +4,18 @@
 // the plot control and the samples. Besides the sanitizers' own findings it
 // checks what a paint relies on: every point finite and inside the data
 // area, the band inside the envelope, and the axes' ticks on the data area;
-// and that the measurements are those of every shown scan.
+// that the measurements are those of every shown scan; and that the
+// spectrum of the shown scans, averaged over both half buffers, reads
+// finite levels that no signal of the range can exceed, inside its level
+// axis, with finite figures.
 //
 // Input, little-endian:
 //   bytes 0-3    channel mask (any bits); bits 8-11 also choose the value
 //                axis's scale: 1 to 10 a fixed span, narrowest first, any
-//                other value Auto
+//                other value Auto; bit 17 shows the spectrum, bits 12-13
+//                choose its window, bits 14-15 its averaging, bit 16 peak
+//                hold (a spectrum costs ten times the rest under the
+//                sanitizers, so only inputs that ask for it pay for it)
 //   bytes 4-5    range code (any code)
 //   bytes 6-13   granted rate, a double as it is (0, negative, NaN, inf, huge)
 //   bytes 14-15  plot control width in pixels
@@ -27,6 +33,9 @@
 #include "measure/channel_measurements.h"
 #include "plot/axis_layout.h"
 #include "plot/plot_layout.h"
+#include "spectrum/spectrum_average.h"
+#include "spectrum/spectrum_figures.h"
+#include "spectrum/spectrum_plan.h"
 
 namespace {
 
@@ -149,14 +158,18 @@ void CheckTicks(const PlotFrame& frame, const AppState& state, const PlotLayout&
     }
 }
 
+// The frame takes the shown scans with it where the block found a free
+// buffer to go on in; otherwise the block keeps them.
+const std::int16_t* ShownSamples(const PlotFrame& frame, const AppState& state) {
+    return frame.scans.Empty() ? state.block.Shown() : frame.scans.samples;
+}
+
 // The measurements published, taken along the traces' columns where those
 // are counted in integers, as those of every shown scan.
 void CheckMeasurements(const PlotFrame& frame, const AppState& state) {
-    // The frame takes the shown scans with it where the block found a free
-    // buffer to go on in; otherwise the block keeps them.
     const SampleBlock& b = state.block;
     const bool handedOver = !frame.scans.Empty();
-    const std::int16_t* shown = handedOver ? frame.scans.samples : b.Shown();
+    const std::int16_t* shown = ShownSamples(frame, state);
     if (handedOver && (frame.scans.scanCount != b.scansPerHalf || frame.scans.channelCount != b.channelCount)) {
         Fail("the frame's scans are not the half buffer's", frame.scans.scanCount, frame.scans.channelCount);
     }
@@ -181,6 +194,72 @@ void CheckMeasurements(const PlotFrame& frame, const AppState& state) {
     }
 }
 
+struct Spectrum {
+    SpectrumPlan plan;
+    SpectrumAverage average;
+    SpectrumSpan span;
+};
+
+// Made once a run, as the view makes it when it is chosen.
+void PrepareSpectrum(Spectrum& spectrum, const Input& in, const AppState& state) {
+    if ((in.mask >> 17 & 1u) == 0) return;
+    const SampleBlock& b = state.block;
+    const auto window = static_cast<SpectrumWindow>(in.mask >> 12 & 0x3u);
+    spectrum.span = ChooseSpectrumSpan(b.scansPerHalf, -1);
+    if (spectrum.span.length == 0) return;
+    if (!MakeSpectrumPlan(spectrum.plan, spectrum.span.length, window)) Fail("no plan for a fast length");
+    PrepareSpectrumAverage(spectrum.average, b.channelCount, BinCount(spectrum.plan),
+                           kSpectrumAveragingChoices[in.mask >> 14 & 0x3u], (in.mask >> 16 & 1u) != 0);
+}
+
+void CheckSpectrum(Spectrum& spectrum, const PlotFrame& frame, const AppState& state) {
+    if (spectrum.span.length == 0) return;
+    const SampleBlock& b = state.block;
+    const std::int16_t* first = ShownSamples(frame, state) + static_cast<std::size_t>(spectrum.span.first) * b.channelCount;
+    TransformSpectrumPicture(spectrum.plan, spectrum.average, first, b.channelCount, b.voltsPerCount);
+
+    // No bin holds more than every count at full scale with the window's
+    // weights all of one sign: 2 (full scale x sum |w| / sum w)^2.
+    double absolute = 0.0, sum = 0.0;
+    for (float w : spectrum.plan.weights) absolute += std::fabs(w), sum += w;
+    float highestPeak = kSpectrumLowestDbv;
+    float lowestNoise = 0.0f;
+    SpectrumFigures figures[kMaxChannels];
+    for (int j = 0; j < b.channelCount; ++j) {
+        const double fullScale = 32768.0 * b.voltsPerCount[j];
+        const double bound = 10.0 * std::log10(2.0 * std::pow(fullScale * absolute / sum, 2.0)) + 0.01;
+        const float* power = ShownPower(spectrum.average, j);
+        for (std::int32_t k = 0; k < BinCount(spectrum.plan); ++k) {
+            const float dbv = PowerToDbv(power[k]);
+            if (!std::isfinite(dbv) || dbv < kSpectrumLowestDbv || dbv > bound) Fail("spectrum level", dbv, k);
+        }
+        figures[j] = FiguresOf(power, spectrum.plan.length, frame.plan.actualRate, spectrum.plan.window,
+                               2.0 * fullScale);
+        const SpectrumFigures& f = figures[j];
+        if (!std::isfinite(f.noiseFloorDbv) || f.noiseFloorDbv < kSpectrumLowestDbv || f.noiseFloorDbv > bound) {
+            Fail("noise floor", f.noiseFloorDbv);
+        }
+        lowestNoise = j == 0 ? f.noiseFloorDbv : std::fmin(lowestNoise, f.noiseFloorDbv);
+        if (!f.found) continue;
+        if (!(f.peakHz >= 0.0 && f.peakHz <= frame.plan.actualRate / 2)) Fail("peak frequency", f.peakHz);
+        for (double figure : {static_cast<double>(f.peakDbv), f.thdDb, f.snrDb, f.sinadDb, f.enobBits}) {
+            if (!std::isfinite(figure)) Fail("a figure not finite", figure, j);
+        }
+        if (f.peakDbv > bound) Fail("peak level", f.peakDbv, bound);
+        highestPeak = std::fmax(highestPeak, f.peakDbv);
+    }
+    // From the lowest level a bin reads to 10 dB above the highest a signal
+    // of the range makes: at most 240 dB, in twelve steps of 20.
+    const SpectrumLevelSpan span = LevelSpanOf(lowestNoise, highestPeak);
+    const float steps = (span.topDbv - span.bottomDbv) / span.stepDb;
+    if (!(span.bottomDbv >= kSpectrumLowestDbv && steps >= 1.0f && steps <= 12.0f && steps == std::floor(steps))) {
+        Fail("level axis", span.bottomDbv, span.topDbv);
+    }
+    for (int j = 0; j < b.channelCount; ++j) {
+        if (figures[j].found && figures[j].peakDbv > span.topDbv) Fail("peak above the level axis", figures[j].peakDbv);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -202,6 +281,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (span >= 0 && span < kFixedSpanCount) ChooseScale(state.scale, ValueScale{ScaleChoice::Fixed, span, 0.0f});
 
     PlotFrame frame;
+    Spectrum spectrum;
+    PrepareSpectrum(spectrum, in, state);
     for (int half = 0; half < 2; ++half) {
         // The second half buffer starts one sample on, so each entry sees
         // its neighbour's samples and the axes may grow or shrink.
@@ -216,6 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckFrame(frame, state);
         CheckTicks(frame, state, layout);
         CheckMeasurements(frame, state);
+        CheckSpectrum(spectrum, frame, state);
     }
 
     run.Stop();

@@ -4,7 +4,8 @@
 // half buffer whose allocation fails neither throws through the device
 // library's callback nor spoils the next one; and a start's sample buffer
 // holds silence, not what its memory held before, until the module's first
-// half buffer is copied in. An executable of its own,
+// half buffer is copied in; and a spectrum's picture allocates nothing once
+// its plan and average are made. An executable of its own,
 // because it replaces the global operator new and delete.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 #include <new>
 
 #include "acquisition_fixture.h"
+#include "spectrum/spectrum_average.h"
+#include "spectrum/spectrum_figures.h"
+#include "spectrum/spectrum_plan.h"
 
 namespace {
 
@@ -203,6 +207,35 @@ TEST(CopyDataAllocations, HalfBuffersAndPaintsAllocateNothingOnceRunning) {
         ASSERT_TRUE(a.Deliver());
         TakeFrame(a.state->exchange, paint);
         ASSERT_FALSE(paint.scans.Empty());
+    }
+    EXPECT_EQ(before, allocations.load());
+}
+
+// The worst case's pictures: the plan and the average are made when the
+// view is chosen; each picture's transforms, averaging and figures reuse them.
+TEST(SpectrumAllocations, APictureAllocatesNothingOnceItsPlanIsMade) {
+    RampRun a;
+    ASSERT_TRUE(a.Start(15, 2000000));
+    ASSERT_TRUE(a.Deliver());
+    PlotFrame frame;
+    TakeFrame(a.state->exchange, frame);
+    ASSERT_FALSE(frame.scans.Empty());
+    const SampleBlock& b = a.state->block;
+    const SpectrumSpan span = ChooseSpectrumSpan(b.scansPerHalf, -1);
+    SpectrumPlan plan;
+    ASSERT_TRUE(MakeSpectrumPlan(plan, span.length, SpectrumWindow::BlackmanHarris));
+    SpectrumAverage average;
+    PrepareSpectrumAverage(average, b.channelCount, BinCount(plan), 16, true);
+
+    const long long before = allocations.load();
+    for (int picture = 0; picture < 3; ++picture) {
+        TransformSpectrumPicture(plan, average, frame.scans.samples + span.first * b.channelCount, b.channelCount,
+                                 frame.plan.voltsPerCount);
+        for (int j = 0; j < b.channelCount; ++j) {
+            const SpectrumFigures figures = FiguresOf(ShownPower(average, j), plan.length, b.actualRate,
+                                                      plan.window, 2.0 * 32768.0 * b.voltsPerCount[j]);
+            EXPECT_TRUE(figures.found);
+        }
     }
     EXPECT_EQ(before, allocations.load());
 }

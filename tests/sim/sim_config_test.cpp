@@ -22,7 +22,7 @@ TEST(SimConfig, AbsentOrEmptyTextIsOneUsb1210WithDefaultSignals) {
 
 TEST(SimConfig, ReadsEveryKey) {
     const ConfigReading reading = ReadSimConfig(
-        " modules = 8:0, 8:3 ,4:1 ; ch2=dc,0,0,-1.25,0 ;rate=19999.5;"
+        " modules = 8:0, 8:3 ,4:1 ; ch2=dc,0,0,-1.25,0 ;ch3=sine,1000,1,0,0.001,3,0.01;rate=19999.5;"
         "fail=UD_AI_Trigger_Config:-201;fail=UD_Register_Card:-7;"
         "fail=UD_AI_AsyncCheck:-5:3;stall_after=3;stop_after=0;callback_delay_ms=40;"
         "still_after=7;report_every=2");
@@ -34,6 +34,10 @@ TEST(SimConfig, ReadsEveryKey) {
     EXPECT_EQ(c.signals[2].shape, Shape::Dc);
     EXPECT_EQ(c.signals[2].offset, -1.25);
     EXPECT_EQ(c.signals[0].shape, Shape::Sine);  // the others keep their defaults
+    EXPECT_EQ(c.signals[0].harmonic, 0);
+    EXPECT_EQ(c.signals[3].harmonic, 3);
+    EXPECT_EQ(c.signals[3].harmonicAmplitude, 0.01);
+    EXPECT_EQ(c.signals[3].noise, 0.001);
     EXPECT_EQ(c.fixedRate, 19999.5);
     EXPECT_EQ(c.injected[static_cast<int>(SimOperation::TriggerConfig)], -201);
     EXPECT_EQ(c.injected[static_cast<int>(SimOperation::RegisterCard)], -7);
@@ -61,6 +65,10 @@ TEST(SimConfig, BadTextNamesTheBadItem) {
         {"modules=8:70000", "bad module \"8:70000\""},
         {"ch1=sine,1000,5,0", "item \"ch1=sine,1000,5,0\": expected shape,frequencyHz,amplitudeV,offsetV,noiseV"},
         {"ch0=wobble,1,1,0,0", "unknown shape \"wobble\""},
+        {"ch0=sine,1,1,0,0,3", "expected shape,frequencyHz,amplitudeV,offsetV,noiseV[,harmonic,harmonicV]"},
+        {"ch0=sine,1,1,0,0,1,0.1", "bad harmonic \"1\", expected 2 or more"},
+        {"ch0=sine,1,1,0,0,2.5,0.1", "bad harmonic \"2.5\""},
+        {"ch0=sine,1,1,0,0,3,nan", "bad number \"nan\""},
         {"ch3=sine,1k,1,0,0", "item \"ch3=sine,1k,1,0,0\": bad number \"1k\""},
         {"ch3=sine,1,inf,0,0", "bad number \"inf\""},
         {"ch0=sine,-5,1,0,0", "negative frequency"},

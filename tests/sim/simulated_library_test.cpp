@@ -265,6 +265,36 @@ TEST(SimulatedLibrary, SignalsClipAtFullScaleAndCarryTheirNoise) {
     EXPECT_NEAR(std::sqrt(sumSq / 1000), 0.1 * 3276.8, 0.1 * 3276.8 * 0.1);
 }
 
+TEST(SimulatedLibrary, AHarmonicKeepsInStepWithItsFundamentalAcrossFills) {
+    // A 1 kHz sine at 2 V with 10 mV of its third harmonic, and a square
+    // wave with its fifth, filled in pieces as the halves fill.
+    const ChannelSignal signals[4] = {
+        {Shape::Sine, 1000, 1.0, 0.1, 0, 3, 0.01},
+        {Shape::Square, 250, 1.0, 0, 0, 5, -0.2},
+        {Shape::Dc, 0, 0, 0.5, 0, 3, 1.0},  // a level has no harmonic
+        {Shape::Dc, 0, 0, 0, 0},
+    };
+    const U16 channels[3] = {0, 1, 2};
+    const U16 ranges[3] = {23, 23, 23};
+    const double rate = 64000.0;
+    SignalGenerator generator(signals, 3, channels, ranges, rate);
+    std::vector<I16> out(3 * 1000);
+    generator.Fill(out.data(), 333);
+    generator.Fill(out.data() + 3 * 333, 667);
+    const double pi = std::acos(-1.0);
+    for (int s = 0; s < 1000; ++s) {
+        const double t = s / rate;
+        const double sine = 0.1 + std::sin(2 * pi * 1000 * t) + 0.01 * std::sin(2 * pi * 3000 * t);
+        ASSERT_NEAR(out[3 * s], sine * 16384, 1.0) << "scan " << s;
+        const double phase = std::fmod(250 * t, 1.0);
+        if (std::fabs(phase - 0.5) > 1e-9 && phase > 1e-9) {  // not on an edge
+            const double square = (phase < 0.5 ? 1.0 : -1.0) - 0.2 * std::sin(2 * pi * 1250 * t);
+            ASSERT_NEAR(out[3 * s + 1], square * 16384, 1.0) << "scan " << s;
+        }
+        ASSERT_EQ(out[3 * s + 2], 8192) << "scan " << s;
+    }
+}
+
 TEST(SimulatedLibrary, HalvesArriveAtTheirPaceMeasuredOverSeconds) {
     // 256 scans at 10,240 Sa/s: a half buffer every 25 ms.
     Card card("rate=10240");
