@@ -51,15 +51,18 @@ constexpr int kWideDataWidth = 1920;
 const PlotLayout kWideLayout;
 const int kWideWidth = kWideDataWidth + kWideLayout.marginLeft + kWideLayout.marginRight;
 
-// The zoomed paint against the unzoomed paint of the same frame, at 2 MS/s.
+// The zoomed paint against the unzoomed paint of the same frame, at 2 MS/s,
+// and the zoom's own work, which may take 2 ms of a paint.
 struct ZoomFigure {
     const char* name;
     const char* baseline;
+    bool zoomsWorkAlone;
 };
 const ZoomFigure kZoomFigures[] = {
-    {"PaintWideZoomedX2", "PaintWideWhole"},
-    {"ZoomedTracesX2", "PaintWideWhole"},
+    {"PaintWideZoomedX2", "PaintWideWhole", false},
+    {"ZoomedTracesX2", "PaintWideWhole", true},
 };
+constexpr double kZoomsWorkLimit = 2e-3;
 
 // The benchmark's own state and paint record, made once the drawing library
 // runs; the window is the paint's target, as the plot control is the
@@ -321,15 +324,20 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
                         figure.baseline, baseline * 1e3, baseline / paint, 100.0 * paint / figure.halfBufferSeconds);
         }
     }
-    // The zoom's share of a paint: what the zoomed paint takes beyond the
-    // unzoomed one of the same frame, against the 2 ms it may take.
+    // The zoomed paint beside the unzoomed one of the same frame, and the
+    // zoom's own work against the 2 ms that it may add to a paint.
     for (const ZoomFigure& figure : kZoomFigures) {
         const double zoomed = find(figure.name), baseline = find(figure.baseline);
         if (zoomed <= 0.0 || baseline <= 0.0) continue;
-        std::printf("%s: %.2f ms, %.2f x %s (%.2f ms)\n", figure.name, zoomed * 1e3, zoomed / baseline,
+        std::printf("%s: %.3f ms, %.2f x %s (%.2f ms)\n", figure.name, zoomed * 1e3, zoomed / baseline,
                     figure.baseline, baseline * 1e3);
-        std::printf("table: %s | %.2f ms | %s %.2f ms | %.2f x | %.0f %% of 2 ms\n", figure.name, zoomed * 1e3,
-                    figure.baseline, baseline * 1e3, zoomed / baseline, 100.0 * zoomed / 2e-3);
+        if (figure.zoomsWorkAlone) {
+            std::printf("table: %s | %.3f ms | %s %.2f ms | %.3f | %.0f %% of its 2 ms\n", figure.name, zoomed * 1e3,
+                        figure.baseline, baseline * 1e3, zoomed / baseline, 100.0 * zoomed / kZoomsWorkLimit);
+        } else {
+            std::printf("table: %s | %.2f ms | %s %.2f ms | %.2f | %+.2f ms beside it\n", figure.name, zoomed * 1e3,
+                        figure.baseline, baseline * 1e3, zoomed / baseline, (zoomed - baseline) * 1e3);
+        }
     }
 }
 
