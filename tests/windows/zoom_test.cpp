@@ -258,3 +258,32 @@ TEST(ZoomOnScreen, PlusZoomsAboutTheTriggerPointWhoseEdgeStaysPut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four channels at 2 MS/s, zoomed and panned without a pause for three
+// seconds, live: every half buffer is taken in time.
+TEST(ZoomOnScreen, ZoomingAndPanningContinuouslyAtTwoMegasamplesOverflowsNothing) {
+    ZoomScope scope("");
+    ASSERT_TRUE(scope.SetRate(L"2000000"));
+    ASSERT_EQ(scope.Press(IDC_START), driver::Outcome::Handled);
+    ASSERT_TRUE(scope.WaitForTraces());
+    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
+    scope.FocusPlot(centre);
+    const DWORD end = GetTickCount() + 3000;
+    for (int i = 0; GetTickCount() < end; ++i) {
+        const POINT at{g.plot.left + (i * 37) % (g.plot.right - g.plot.left), centre.y};
+        scope.Wheel(at, i % 16 < 8 ? 1 : -1);
+        driver::DragOnPlot(scope.dialog, at, POINT{centre.x, centre.y + 20});
+        scope.Key(i % 2 ? VK_LEFT : VK_RIGHT);
+        Sleep(10);
+    }
+    ASSERT_EQ(scope.Press(IDC_STOP), driver::Outcome::Handled);
+    const auto report = scope.Report();
+    EXPECT_EQ(e2e::Number(report, "overflows"), 0);
+    EXPECT_GE(e2e::Number(report, "transfers"), 80) << "three seconds of half buffers of 32.8 ms";
+    EXPECT_TRUE(driver::MessageBoxes(scope.program).empty());
+}
+
+}  // namespace
