@@ -15,7 +15,8 @@ namespace {
 
 template <typename Entry>
 bool SameBits(const std::vector<Entry>& a, const std::vector<Entry>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Entry)) == 0;
+    if (a.size() != b.size()) return false;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Entry)) == 0;
 }
 
 void ExpectSameTraces(const ChannelTrace& expected, const ChannelTrace& actual) {
