@@ -18,6 +18,7 @@ using namespace trigger_scope;
 
 constexpr double kRate = 2000000.0;
 constexpr int kScans = 65536;
+constexpr const char* kSine = "ch0=sine,1000,1.5,0,0";
 
 // Rows and columns near the trigger's marks (the tick at the top, the level
 // mark at the left edge), which CH0's colour draws too, are left out.
@@ -30,6 +31,12 @@ struct ZoomScope : Scope {
     void StartFast() {
         ASSERT_TRUE(SetRate(L"2000000"));
         StartChannelZero();
+    }
+    // The same, held; the picture shown.
+    driver::Capture StartHeld() {
+        StartFast();
+        Hold();
+        return driver::CapturePlot(dialog);
     }
     void Hold() {
         driver::PostKey(driver::Control(dialog, IDC_START), VK_PAUSE);
@@ -95,10 +102,8 @@ void ExpectPeriodsOfOneMs(const std::vector<int>& crossings, double pixelsPerMs)
 // At x1 the 32.8 ms picture holds 32.8 periods of a 1 kHz sine; three notches
 // of the wheel (x8, 4.1 ms) leave four, each a millisecond wide.
 TEST(ZoomOnScreen, TheWheelZoomsASineToTheExpectedPeriods) {
-    ZoomScope scope("ch0=sine,1000,1.5,0,0");
-    scope.StartFast();
-    scope.Hold();
-    const driver::Capture whole = driver::CapturePlot(scope.dialog);
+    ZoomScope scope(kSine);
+    const driver::Capture whole = scope.StartHeld();
     const Geometry g = GeometryOf(whole);
     const int zeroRow = g.RowOf(0.0);
     EXPECT_NEAR(32, RisingCrossings(whole, g.plot, zeroRow).size(), 1);
@@ -122,9 +127,7 @@ TEST(ZoomOnScreen, TheWheelZoomsASineToTheExpectedPeriods) {
 // only the line.
 TEST(ZoomOnScreen, TheDeepestZoomDrawsEachSampleAsADot) {
     ZoomScope scope("ch0=dc,0,0,0.3,0");
-    scope.StartFast();
-    scope.Hold();
-    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    const Geometry g = GeometryOf(scope.StartHeld());
     const int row = g.RowOf(0.3, 0.5);
     scope.Wheel(POINT{(g.plot.left + g.plot.right) / 2, row}, 13);  // one notch past the deepest
     const driver::Capture deepest = scope.Settled();
@@ -146,10 +149,8 @@ TEST(ZoomOnScreen, TheDeepestZoomDrawsEachSampleAsADot) {
 // Each way back to the whole picture shows it pixel for pixel as before
 // the zoom.
 TEST(ZoomOnScreen, HomeDoubleClickAndZoomOutRestoreTheUnzoomedPicture) {
-    ZoomScope scope("ch0=sine,1000,1.5,0,0");
-    scope.StartFast();
-    scope.Hold();
-    const driver::Capture whole = driver::CapturePlot(scope.dialog);
+    ZoomScope scope(kSine);
+    const driver::Capture whole = scope.StartHeld();
     const Geometry g = GeometryOf(whole);
     const POINT centre{(g.plot.left + g.plot.right) / 2, (g.plot.top + g.plot.bottom) / 2};
     const char* const ways[] = {"Home", "double-click", "Zoom out"};
@@ -181,10 +182,8 @@ bool ShiftedBy(const std::vector<int>& from, const std::vector<int>& to, double 
 // A zoomed picture pans with a drag and the arrows, and stops at the
 // picture's edges.
 TEST(ZoomOnScreen, DragAndArrowsPanAndStopAtThePicturesEdges) {
-    ZoomScope scope("ch0=sine,1000,1.5,0,0");
-    scope.StartFast();
-    scope.Hold();
-    const Geometry g = GeometryOf(driver::CapturePlot(scope.dialog));
+    ZoomScope scope(kSine);
+    const Geometry g = GeometryOf(scope.StartHeld());
     const int zeroRow = g.RowOf(0.0);
     // About the left edge: the span begins with the picture.
     scope.Wheel(POINT{g.plot.left, zeroRow}, 3);
@@ -229,7 +228,7 @@ TEST(ZoomOnScreen, DragAndArrowsPanAndStopAtThePicturesEdges) {
 // With the trigger on, + zooms about the trigger point: the triggered edge
 // stays under the tick in every new picture, and the periods widen.
 TEST(ZoomOnScreen, PlusZoomsAboutTheTriggerPointWhoseEdgeStaysPut) {
-    ZoomScope scope("ch0=sine,1000,1.5,0,0");
+    ZoomScope scope(kSine);
     scope.StartFast();
     scope.ChooseByKey(L"t0");  // Trigger, CH0; rising, Auto and 0 V are the defaults
     scope.Pictures(3);
