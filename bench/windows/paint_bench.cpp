@@ -5,7 +5,9 @@
 // device context. Each layer of the traces is also measured alone on
 // graphics objects made four ways, to show where the drawing library spends
 // a paint's time: fills are cheapest through a device context, lines on a
-// bitmap's rows.
+// bitmap's rows. A zoomed paint, whose traces are computed at paint time
+// from the frame's scans, is measured beside the unzoomed paint of the same
+// frame on a wide plot, and its computation alone.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -21,6 +23,7 @@
 #include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
+#include "plot/zoomed_frame.h"
 
 namespace {
 
@@ -43,16 +46,35 @@ const PaintFigure kPaints[] = {
     {"PaintMeanLines/CompatibleBitmap", nullptr, 1792 / 2e4},
 };
 
+// The zoomed paint's worst case: a data area of 1,920 pixels.
+constexpr int kWideDataWidth = 1920;
+const PlotLayout kWideLayout;
+const int kWideWidth = kWideDataWidth + kWideLayout.marginLeft + kWideLayout.marginRight;
+
+// The zoomed paint against the unzoomed paint of the same frame, at 2 MS/s,
+// and the zoom's own work, which may take 2 ms of a paint.
+struct ZoomFigure {
+    const char* name;
+    const char* baseline;
+    bool zoomsWorkAlone;
+};
+const ZoomFigure kZoomFigures[] = {
+    {"PaintWideZoomedX2", "PaintWideWhole", false},
+    {"ZoomedTracesX2", "PaintWideWhole", true},
+};
+constexpr double kZoomsWorkLimit = 2e-3;
+
 // The benchmark's own state and paint record, made once the drawing library
 // runs; the window is the paint's target, as the plot control is the
 // program's.
 PaintFixture* fixture = nullptr;
 HWND window = nullptr;
+HWND wideWindow = nullptr;
 
-HWND MakeWindow() {
-    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
+HWND MakeWindow(int width = kWidth) {
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, width, kHeight, nullptr, nullptr,
                              nullptr, nullptr);
-    SetWindowPos(w, HWND_TOP, 0, 0, kWidth, kHeight, SWP_SHOWWINDOW);
+    SetWindowPos(w, HWND_TOP, 0, 0, width, kHeight, SWP_SHOWWINDOW);
     return w;
 }
 
@@ -74,6 +96,49 @@ void PaintEnvelopesBandsMeans(benchmark::State& state, BackBuffer form) { Paint(
 
 // 20,000 Sa/s: 1,792 columns of one scan, mean lines only.
 void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 20000.0, form); }
+
+// Four noisy sines at 2 MS/s on the wide plot, published with their scans
+// as the processing publishes them; the paint record starts afresh.
+PlotGeometry PrepareWideFrame(const TimeZoom& zoom) {
+    fixture->UseLayout(kWideLayout);
+    fixture->state.plotRect = DataAreaOf(kWideWidth, kHeight, kWideLayout);
+    PrepareSines(2000000.0);
+    PublishFrameWithScans(fixture->state);
+    ReleasePlotPaint(fixture->paint);
+    fixture->paint.zoom.zoom = zoom;
+    return PlotGeometry{ClientSize{kWideWidth, kHeight}, fixture->state.plotRect};
+}
+
+// The program's paint on the wide plot, zoomed or not.
+void PaintWide(benchmark::State& state, TimeZoom zoom) {
+    const PlotGeometry geometry = PrepareWideFrame(zoom);
+    const WindowDc target(wideWindow);
+    PlotPaint& paint = fixture->paint;
+    PaintFrame(paint, FrameToPaint(paint, fixture->state.exchange), geometry, target.dc, kWideLayout,
+               BackBuffer::DibSection);
+    if (Zoomed(zoom) && !paint.zoom.shown) state.SkipWithError("the frame came without its scans");
+    for (auto _ : state) {
+        PaintFrame(paint, FrameToPaint(paint, fixture->state.exchange), geometry, target.dc, kWideLayout,
+                   BackBuffer::DibSection);
+        GdiFlush();
+    }
+    ReleasePlotPaint(paint);
+    fixture->UseLayout(PlotLayout{});
+}
+
+void PaintWideWhole(benchmark::State& state) { PaintWide(state, TimeZoom{}); }
+void PaintWideZoomedX2(benchmark::State& state) { PaintWide(state, TimeZoom{2, 0}); }
+
+// The zoomed paint's own work alone: the span's traces from the frame's scans.
+void ZoomedTracesX2(benchmark::State& state) {
+    const PlotGeometry geometry = PrepareWideFrame(TimeZoom{2, 0});
+    PlotPaint& paint = fixture->paint;
+    const PlotFrame& frame = FrameToPaint(paint, fixture->state.exchange);
+    for (auto _ : state) benchmark::DoNotOptimize(&ZoomedFrameOf(paint.zoom, frame, geometry.dataArea));
+    if (!paint.zoom.shown) state.SkipWithError("the frame came without its scans");
+    ReleasePlotPaint(paint);
+    fixture->UseLayout(PlotLayout{});
+}
 
 // What any paint through the back buffer costs at least: the background
 // fills and the block copy to the window.
@@ -189,6 +254,9 @@ BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, DibSection, BackBuffer::DibSection)
 BENCHMARK_CAPTURE(PaintEnvelopesBandsMeans, CompatibleBitmap, BackBuffer::CompatibleBitmap)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PaintMeanLines, DibSection, BackBuffer::DibSection)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PaintWideWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PaintWideZoomedX2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZoomedTracesX2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(PaintMeanLines, CompatibleBitmap, BackBuffer::CompatibleBitmap)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -256,6 +324,21 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
                         figure.baseline, baseline * 1e3, baseline / paint, 100.0 * paint / figure.halfBufferSeconds);
         }
     }
+    // The zoomed paint beside the unzoomed one of the same frame, and the
+    // zoom's own work against the 2 ms that it may add to a paint.
+    for (const ZoomFigure& figure : kZoomFigures) {
+        const double zoomed = find(figure.name), baseline = find(figure.baseline);
+        if (zoomed <= 0.0 || baseline <= 0.0) continue;
+        std::printf("%s: %.3f ms, %.2f x %s (%.2f ms)\n", figure.name, zoomed * 1e3, zoomed / baseline,
+                    figure.baseline, baseline * 1e3);
+        if (figure.zoomsWorkAlone) {
+            std::printf("table: %s | %.3f ms | %s %.2f ms | %.3f | %.0f %% of its 2 ms\n", figure.name, zoomed * 1e3,
+                        figure.baseline, baseline * 1e3, zoomed / baseline, 100.0 * zoomed / kZoomsWorkLimit);
+        } else {
+            std::printf("table: %s | %.2f ms | %s %.2f ms | %.2f | %+.2f ms beside it\n", figure.name, zoomed * 1e3,
+                        figure.baseline, baseline * 1e3, zoomed / baseline, (zoomed - baseline) * 1e3);
+        }
+    }
 }
 
 }  // namespace
@@ -263,6 +346,7 @@ void PrintRatios(const std::map<std::string, double>& seconds) {
 int main(int argc, char** argv) {
     StartDrawingLibrary();
     window = MakeWindow();
+    wideWindow = MakeWindow(kWideWidth);
     auto owned = std::make_unique<PaintFixture>();
     fixture = owned.get();
 
@@ -273,6 +357,7 @@ int main(int argc, char** argv) {
 
     owned.reset();
     DestroyWindow(window);
+    DestroyWindow(wideWindow);
     StopDrawingLibrary();
     benchmark::Shutdown();
     return 0;

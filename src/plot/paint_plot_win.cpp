@@ -49,8 +49,15 @@ void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& fr
     if (!DrawsSamples(paint, frame) || plan.columns < 2) return;
     const double spacing = frame.xAxis.map.factor;
     if (!(spacing >= kDottedSampleSpacing)) return;
+    // The dots at the data area's edges stay inside it, as the lines do.
+    const Range& columns = frame.xAxis.pixel;
+    const Range& rows = frame.yAxis.pixel;  // bottom row first
+    gdip::GdipSetClipRectI(graphics, static_cast<INT>(columns.lo), static_cast<INT>(rows.hi),
+                           static_cast<INT>(columns.Span()) + 1, static_cast<INT>(rows.lo - rows.hi) + 1,
+                           Gdiplus::CombineModeReplace);
     for (int i = 0; i < plan.channelCount; ++i)
         DrawSampleDots(graphics, frame.traces[i], DrawingOf(paint, plan, i), static_cast<float>(layout.sampleDotSize));
+    gdip::GdipResetClip(graphics);
 }
 
 // A graphics object of the drawing library on a device context, for one

@@ -2,6 +2,17 @@
 
 #include "traces/span_traces.h"
 
+namespace {
+
+// A frame without its scans is shown whole, zoomed or not.
+bool ZoomsFrame(const TimeZoom& zoom, const PlotFrame& frame) {
+    const PlotPlan& plan = frame.plan;
+    return Zoomed(zoom) && plan.channelCount != 0 && frame.scans.scanCount == plan.scansPerHalf &&
+           frame.scans.channelCount == plan.channelCount;
+}
+
+}  // namespace
+
 ZoomPicture ZoomPictureOf(const PlotFrame& frame) {
     const std::int32_t anchor = frame.mark.shown ? frame.mark.column * frame.plan.decimation : 0;
     return ZoomPicture{frame.plan.scansPerHalf, anchor};
@@ -17,8 +28,7 @@ TriggerMark MarkOnSpan(const TriggerMark& mark, std::int32_t decimation, const S
 
 const PlotFrame& ZoomedFrameOf(ZoomView& view, const PlotFrame& frame, const PixelRect& plotRect) {
     const PlotPlan& plan = frame.plan;
-    view.shown = Zoomed(view.zoom) && plan.channelCount != 0 && frame.scans.scanCount == plan.scansPerHalf &&
-                 frame.scans.channelCount == plan.channelCount;
+    view.shown = ZoomsFrame(view.zoom, frame);
     if (!view.shown) return frame;
     view.span = SpanOf(view.zoom, ZoomPictureOf(frame));
     view.columns = ColumnsOfSpan(view.span, plan.columns);
@@ -43,8 +53,8 @@ const PlotFrame& ZoomedFrameOf(ZoomView& view, const PlotFrame& frame, const Pix
     return shown;
 }
 
-SpanColumns ShownColumns(const ZoomView& view, const PlotFrame& whole) {
-    if (view.shown) return view.columns;
+SpanColumns ColumnsUnderZoom(const ZoomView& view, const PlotFrame& whole) {
+    if (ZoomsFrame(view.zoom, whole)) return ColumnsOfSpan(SpanOf(view.zoom, ZoomPictureOf(whole)), whole.plan.columns);
     return SpanColumns{0, whole.plan.decimation < 1 ? 1 : whole.plan.decimation, whole.plan.columns};
 }
 

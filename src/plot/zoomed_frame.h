@@ -42,9 +42,10 @@ TriggerMark MarkOnSpan(const TriggerMark& mark, std::int32_t decimation, const S
 // 0 for the whole picture.
 inline std::int32_t FirstShownScan(const ZoomView& view) { return view.shown ? view.span.first : 0; }
 
-// The columns that the data area showed of `whole` at the view's last
-// paint: the span's while zoomed, the whole picture's plan otherwise.
-SpanColumns ShownColumns(const ZoomView& view, const PlotFrame& whole);
+// The columns that the next paint shows of `whole` under view.zoom: the
+// span's while zoomed, the whole picture's plan otherwise. The input steps
+// from these, so that several steps between two paints add up.
+SpanColumns ColumnsUnderZoom(const ZoomView& view, const PlotFrame& whole);
 
 // What Copy data copies of the view's last picture: the span's scans while
 // zoomed, all of them otherwise.

@@ -31,7 +31,7 @@ void SetZoom(PlotPaint& paint, const TimeZoom& zoom) {
 
 // The picture's scan at pixel x of the plot control, as last shown.
 double ScanAtPixel(const PlotPaint& paint, std::int32_t x) {
-    return ScanAtX(ShownColumns(paint.zoom, paint.frame), appState.plotRect, x);
+    return ScanAtX(ColumnsUnderZoom(paint.zoom, paint.frame), appState.plotRect, x);
 }
 
 // + and - zoom about the trigger point while the trigger is on, so that
@@ -89,7 +89,7 @@ bool TakePlotZoomKey(const MSG& message, PlotPaint& paint) {
 bool BeginPan(PanDrag& drag, const PlotPaint& paint, std::int32_t x) {
     drag = PanDrag{};
     if (!HasPicture(paint) || !Zoomed(paint.zoom.zoom)) return false;
-    drag = PanDrag{true, x, paint.zoom.zoom, ShownColumns(paint.zoom, paint.frame)};
+    drag = PanDrag{true, x, paint.zoom.zoom, ColumnsUnderZoom(paint.zoom, paint.frame)};
     return true;
 }
 

@@ -97,7 +97,7 @@ void ShowReadoutAt(ReadoutTips& tips, POINT point) {
     const PlotFrame& frame = zoomed ? tips.zoom->frame : *tips.shown;
     const std::int32_t column =
         PtInRect(&area, point) ? ColumnAt(frame, point.x - area.left + appState.plotRect.left) : -1;
-    tips.cursorText = ReadoutAt(frame, column, zoomed ? tips.zoom->span.first : 0);
+    tips.cursorText = ReadoutAt(frame, column, zoomed ? FirstShownScan(*tips.zoom) : 0);
     const bool wasShown = tips.cursor.shown;
     POINT screen = point;
     ClientToScreen(tips.dialog, &screen);

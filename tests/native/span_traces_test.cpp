@@ -15,7 +15,8 @@ namespace {
 
 template <typename Entry>
 bool SameBits(const std::vector<Entry>& a, const std::vector<Entry>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Entry)) == 0;
+    if (a.size() != b.size()) return false;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Entry)) == 0;
 }
 
 void ExpectSameTraces(const ChannelTrace& expected, const ChannelTrace& actual) {
@@ -54,6 +55,19 @@ void ProcessPicture(Acquisition& a, std::uint32_t mask, std::int32_t scans, cons
     }));
     TakeFrame(a.state->exchange, frame);
 }
+
+// The processing's picture of 65,536 scans of noise over a ramp, as a
+// paint takes it.
+struct NoisyPicture {
+    static constexpr std::int32_t kScans = 65536;
+    NoisyPicture(std::uint32_t mask, std::uint32_t seed)
+        : samples(NoisyScans(kScans, __builtin_popcount(mask), seed)) {
+        ProcessPicture(acquisition, mask, kScans, samples.data(), kRangeBipolar10V, frame);
+    }
+    const std::vector<std::int16_t> samples;
+    Acquisition acquisition;
+    PlotFrame frame;
+};
 
 // The span's traces recomputed from the frame's scans at targetColumns
 // columns, on a value axis (the frame's unless given) and a time axis of
@@ -108,27 +122,25 @@ TEST(SpanTracesTest, TheWholePictureIsTheProcessingsToTheBit) {
 // At each zoom, and panned, the span's columns are those that the
 // processing makes of a picture of just those scans.
 TEST(SpanTracesTest, EveryZoomIsTheProcessingOfTheSpansScansToTheBit) {
-    constexpr std::int32_t kScans = 65536;
-    const std::vector<std::int16_t> samples = NoisyScans(kScans, 4, 11);
-    Acquisition big;
-    PlotFrame frame;
-    ProcessPicture(big, 0b1111, kScans, samples.data(), kRangeBipolar10V, frame);
+    const NoisyPicture big(0b1111, 11);
+    constexpr std::int32_t kScans = NoisyPicture::kScans;
+    const PlotFrame& frame = big.frame;
+    const PixelRect& plotRect = big.acquisition.state->plotRect;
     for (std::int32_t factor = 2; factor <= 256; factor *= 2) {
         const std::int32_t count = SpanScans(kScans, factor);
         for (std::int32_t first : {0, 1, kScans / 3, kScans - count}) {
             SCOPED_TRACE(testing::Message() << "x" << factor << " from scan " << first);
-            const SpanPicture zoomed(frame, big.state->plotRect, ShownSpan{first, count}, frame.plan.columns);
+            const SpanPicture zoomed(frame, plotRect, ShownSpan{first, count}, frame.plan.columns);
             Acquisition small;
             PlotFrame expected;
-            ProcessPicture(small, 0b1111, count, samples.data() + first * 4, kRangeBipolar10V, expected);
+            ProcessPicture(small, 0b1111, count, big.samples.data() + first * 4, kRangeBipolar10V, expected);
             ASSERT_EQ(expected.plan.columns, zoomed.columns.columns);
             ASSERT_EQ(expected.plan.decimation, zoomed.columns.decimation);
             // The small picture scales its own value axis; the span keeps the
             // whole picture's, and its rows are those of the small picture's
             // scans mapped on that axis (whose whole picture is the
             // processing's, above).
-            const SpanPicture onBigAxis(expected, big.state->plotRect, ShownSpan{0, count}, expected.plan.columns,
-                                        &frame.yAxis);
+            const SpanPicture onBigAxis(expected, plotRect, ShownSpan{0, count}, expected.plan.columns, &frame.yAxis);
             for (int i = 0; i < 4; ++i) {
                 EXPECT_TRUE(SameBits(expected.traces[i].columnVolts, zoomed.traces[i].columnVolts));
                 ExpectSameTraces(onBigAxis.traces[i], zoomed.traces[i]);
@@ -138,13 +150,11 @@ TEST(SpanTracesTest, EveryZoomIsTheProcessingOfTheSpansScansToTheBit) {
 }
 
 TEST(SpanTracesTest, BelowTwoScansAColumnTheMeanRunsThroughTheSamples) {
-    constexpr std::int32_t kScans = 65536;
-    const std::vector<std::int16_t> samples = NoisyScans(kScans, 2, 3);
-    Acquisition a;
-    PlotFrame frame;
-    ProcessPicture(a, 0b0011, kScans, samples.data(), kRangeBipolar10V, frame);
+    const NoisyPicture picture(0b0011, 3);
+    const PlotFrame& frame = picture.frame;
+    constexpr std::int32_t kScans = NoisyPicture::kScans;
     const ShownSpan span = SpanOf(TimeZoom{DeepestFactor(kScans), 40000}, ZoomPicture{kScans, 0});
-    const SpanPicture deepest(frame, a.state->plotRect, span, frame.plan.columns);
+    const SpanPicture deepest(frame, picture.acquisition.state->plotRect, span, frame.plan.columns);
     ASSERT_EQ(1, deepest.columns.decimation);
     ASSERT_EQ(span.count, deepest.columns.columns);
     for (int i = 0; i < 2; ++i) {

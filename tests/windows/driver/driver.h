@@ -160,6 +160,13 @@ void RightClickPlot(HWND dialog, POINT inPlot);
 // delivers them: to the dialog, which hears the mouse over the plot.
 // Returns at once.
 void DragOnPlot(HWND dialog, POINT from, POINT to);
+// The mouse wheel turned by `notches` (positive: away from the user) with
+// the pointer at a point of the plot control, as Windows delivers it when
+// the dialog's window has the focus; returns at once.
+void WheelOnPlot(HWND dialog, POINT inPlot, int notches);
+// A double-click with the left button at a point of the plot control, as
+// the dialog hears it; returns at once.
+void DoubleClickPlot(HWND dialog, POINT inPlot);
 // The program's popup menus that are shown now; the frontmost, the one
 // opened last, first.
 std::vector<HWND> ShownMenus(const Program& program);

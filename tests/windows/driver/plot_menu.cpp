@@ -58,6 +58,24 @@ void DragOnPlot(HWND dialog, POINT from, POINT to) {
   PostMessageW(dialog, WM_LBUTTONUP, 0, InDialog(dialog, to));
 }
 
+void WheelOnPlot(HWND dialog, POINT inPlot, int notches) {
+  RECT plot;
+  GetWindowRect(Control(dialog, IDC_PLOT), &plot);
+  const LPARAM onScreen = MAKELPARAM(plot.left + inPlot.x, plot.top + inPlot.y);
+  PostMessageW(dialog, WM_MOUSEMOVE, 0, InDialog(dialog, inPlot));
+  const int step = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+  for (int i = 0; i != notches; i += notches > 0 ? 1 : -1)
+    PostMessageW(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, step), onScreen);
+}
+
+void DoubleClickPlot(HWND dialog, POINT inPlot) {
+  const LPARAM where = InDialog(dialog, inPlot);
+  PostMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  PostMessageW(dialog, WM_LBUTTONUP, 0, where);
+  PostMessageW(dialog, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+  PostMessageW(dialog, WM_LBUTTONUP, 0, where);
+}
+
 // EnumWindows goes from the front to the back.
 std::vector<HWND> ShownMenus(const Program& program) {
   MenuSearch search{program.id, {}};
