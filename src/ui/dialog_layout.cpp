@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 Growth GrowthOf(std::int32_t startWidth, std::int32_t startHeight, std::int32_t width, std::int32_t height) {
-    // A minimised window reports a client area of 0 x 0: the controls then
-    // stay as they were at the start, for the restore to find.
+    // Never below the start's: the window's smallest size is its opening
+    // one, and a minimised window's client area of 0 x 0 leaves the
+    // controls as they were at the start.
     return Growth{width > startWidth ? width - startWidth : 0, height > startHeight ? height - startHeight : 0};
 }
 

@@ -8,16 +8,16 @@
 
 namespace {
 
-// The template's plot and a few of the row's controls at 96 DPI, in a client
-// area of 548 x 392.
-constexpr std::int32_t kStartWidth = 548;
-constexpr std::int32_t kStartHeight = 392;
-constexpr PixelRect kPlot = {6, 7, 531, 270};
+// The template's plot and a few of the row's controls at 96 DPI, in its
+// client area of 639 x 422.
+constexpr std::int32_t kStartWidth = 639;
+constexpr std::int32_t kStartHeight = 422;
+constexpr PixelRect kPlot = {7, 7, 620, 291};
 constexpr PixelRect kRow[] = {
-    {54, 309, 129, 322},   // "Sample Rate:"
-    {135, 309, 210, 330},  // the rate field
-    {284, 292, 374, 380},  // "Scan Channels"
-    {420, 300, 533, 333},  // Start
+    {63, 336, 151, 350},   // "Sample Rate:"
+    {158, 333, 245, 356},  // the rate field
+    {331, 315, 436, 410},  // "Scan Channels"
+    {490, 324, 621, 359},  // Start
 };
 
 bool Same(PixelRect a, PixelRect b) {
@@ -31,12 +31,12 @@ TEST(DialogLayout, PlotTakesTheGrowthAndTheRowFollowsItsBottomEdge) {
         Growth growth;
     } rows[] = {
         {"the opening size", kStartWidth, kStartHeight, {0, 0}},
-        {"1.5 times as large", kStartWidth * 3 / 2, kStartHeight * 3 / 2, {274, 196}},
-        {"maximised on 1920 x 1080", 1904, 1006, {1356, 614}},
-        {"wider only", 900, kStartHeight, {352, 0}},
-        {"taller only", kStartWidth, 700, {0, 308}},
+        {"1.5 times as large", kStartWidth * 3 / 2, kStartHeight * 3 / 2, {319, 211}},
+        {"maximised on 1920 x 1080", 1920, 1061, {1281, 639}},
+        {"wider only", 900, kStartHeight, {261, 0}},
+        {"taller only", kStartWidth, 700, {0, 278}},
         {"minimised: 0 x 0, the controls as they were", 0, 0, {0, 0}},
-        {"narrower than at the opening (a window fitted to a small screen)", 500, 380, {0, 0}},
+        {"smaller than at the opening", 500, 380, {0, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
