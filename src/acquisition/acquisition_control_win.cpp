@@ -157,8 +157,10 @@ void DASK_CALL OnHalfBuffer() noexcept {
     if (HandleHalfBuffer(appState, library, whole, &statusChanged) || statusChanged) InvalidatePlot(whole);
 }
 
+// Called from both threads: the data area as the dialog handed it over
+// last, never the dialog's own record, which a resize rewrites.
 void InvalidatePlot(bool whole) {
-    const PixelRect& area = appState.plotRect;
+    const PixelRect area = ReadPlotArea(appState.exchange);
     const RECT dataArea = {area.left, area.top, area.right, area.bottom};
     InvalidateRect(appState.plotWindow, whole ? nullptr : &dataArea, FALSE);
 }

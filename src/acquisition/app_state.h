@@ -34,7 +34,7 @@ struct AppState {
     DrawingToken gdiplusToken = 0;
     FontHandle boldFont = nullptr;
     Axis yAxis = {};
-    PixelRect plotRect = {};
+    PixelRect plotRect = {};  // the dialog thread's; the processing's is in the exchange
     std::int32_t cardId = 0;
     DeviceTable devices;
 

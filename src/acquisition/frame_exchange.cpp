@@ -61,6 +61,16 @@ void PublishWith(AppState& state, ShownScans& scans) {
 
 }  // namespace
 
+void SetPlotArea(FrameExchange& exchange, const PixelRect& area) {
+    std::lock_guard<std::mutex> hold(exchange.frameLock);
+    exchange.plotArea = area;
+}
+
+PixelRect ReadPlotArea(FrameExchange& exchange) {
+    std::lock_guard<std::mutex> hold(exchange.frameLock);
+    return exchange.plotArea;
+}
+
 void OpenGate(FrameExchange& exchange) {
     std::lock_guard<std::mutex> hold(exchange.processingLock);
     exchange.open = true;

@@ -35,6 +35,15 @@
 //     stopped, and the trigger's outcome for the status line. A half buffer
 //     that gives no picture because Normal or Single waits for a crossing
 //     publishes that outcome alone, under frameLock, once on the change.
+//   - The plot control's size is the dialog thread's (appState.plotRect is
+//     the data area in it). Whenever the size changes, the dialog writes the
+//     new data area into `plotArea` under frameLock, and the processing
+//     reads it there, under the same lock, when it maps each picture's axes,
+//     as does the notification's request for a repaint of the data area.
+//     That is all the device thread needs of the size: the column count is
+//     the plan's, and every array keeps its size, so a new size allocates
+//     nothing there. A paint of a frame mapped to another data area maps it
+//     again to its own, from the frame's scans (plot/frame_refit.h).
 //   - The frame's shown scans (what "Copy data" copies) are never copied:
 //     under frameLock the processing hands the buffer that the picture was
 //     made from, as it is, to the published frame in place of the last one,
@@ -57,6 +66,7 @@
 #include "acquisition/sample_block.h"
 #include "acquisition/sample_buffers.h"
 #include "scaling/axis.h"
+#include "scaling/pixel_rect.h"
 #include "traces/channel_trace.h"
 
 // What a paint needs of the plan; a copy of the block's fields.
@@ -118,9 +128,16 @@ struct FrameExchange {
     SampleBufferStore buffers;
     std::mutex frameLock;
     PlotFrame published;  // guarded by frameLock
+    PixelRect plotArea = {};  // guarded by frameLock: the data area to map to
 };
 
 struct AppState;
+
+// Dialog thread: the data area of the plot control as it is now, for every
+// picture from the next on.
+void SetPlotArea(FrameExchange& exchange, const PixelRect& area);
+// The processing: the data area that the picture it makes now maps to.
+PixelRect ReadPlotArea(FrameExchange& exchange);
 
 // Dialog thread, at Start, once everything the processing reads is ready.
 void OpenGate(FrameExchange& exchange);

@@ -39,12 +39,14 @@ bool HandleHalfBuffer(AppState& state, HalfBufferTransfer transfer, bool& wholeP
 
 namespace {
 
-// Both axes, always, the time axis first; the traces then map every point
-// of this half buffer with the axes it produced. Returns whether one changed.
+// Both axes, always, the time axis first, on the data area that the dialog
+// handed over last; the traces then map every point of this half buffer
+// with the axes it produced. Returns whether one changed.
 bool UpdateAxes(AppState& state) {
     const SampleBlock& block = state.block;
-    bool changed = state.xAxis.Update(state.plotRect, block.columns);
-    changed |= state.yAxis.Scale(state.plotRect, block.channelCount, block.rawRange, block.voltsPerCount,
+    const PixelRect area = ReadPlotArea(state.exchange);
+    bool changed = state.xAxis.Update(area, block.columns);
+    changed |= state.yAxis.Scale(area, block.channelCount, block.rawRange, block.voltsPerCount,
                                  ReadScaleBound(state.scale));
     return changed;
 }

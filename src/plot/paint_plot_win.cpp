@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "plot/axis_layout.h"
+#include "plot/frame_refit.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
 #include "plot/paint_plot_win.h"
@@ -213,16 +214,21 @@ void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC 
     BitBlt(target, 0, 0, client.width, client.height, rows.dc, 0, 0, SRCCOPY);
 }
 
-PlotLayout LayoutFor(HDC target) { return PlotLayoutFor(GetDeviceCaps(target, LOGPIXELSY)); }
+PlotLayout LayoutFor(const PlotGeometry& geometry, HDC target) {
+    return PlotLayoutFor(geometry.dpi != 0 ? geometry.dpi : GetDeviceCaps(target, LOGPIXELSY));
+}
 
 }  // namespace
 
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target) {
-    PaintFrame(paint, FrameToPaint(paint, exchange), geometry, target, LayoutFor(target), BackBuffer::DibSection);
+    FrameToPaint(paint, exchange);
+    RefitFrame(paint.frame, geometry.dataArea);
+    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(geometry, target), BackBuffer::DibSection);
 }
 
 void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext target) {
-    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(target), BackBuffer::DibSection);
+    RefitFrame(paint.frame, geometry.dataArea);
+    PaintFrame(paint, paint.frame, geometry, target, LayoutFor(geometry, target), BackBuffer::DibSection);
 }
 
 const PlotFrame& ShownFrame(const PlotPaint& paint) { return paint.zoom.shown ? paint.zoom.frame : paint.frame; }
@@ -240,7 +246,15 @@ const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
 void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry, DeviceContext target,
                 const PlotLayout& layout, BackBuffer form) {
     const RECT client = {0, 0, geometry.client.width, geometry.client.height};
-    if (!paint.backBitmap) paint.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+    if (paint.backBitmap && (paint.backWidth != client.right || paint.backHeight != client.bottom)) {
+        DeleteObject(paint.backBitmap);
+        paint.backBitmap = nullptr;
+    }
+    if (!paint.backBitmap) {
+        paint.backBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+        paint.backWidth = client.right;
+        paint.backHeight = client.bottom;
+    }
     // Without a back buffer the control keeps what it shows; the next paint
     // tries again.
     if (!paint.backBitmap) return;

@@ -46,9 +46,11 @@ struct MarksAsSet {
 // What painting keeps from one paint to the next. Dialog thread only; the
 // main dialog owns the program's record.
 struct PlotPaint {
-    // Made by the first paint at its size and kept: the plot control never
-    // resizes.
+    // Made by the first paint at its size, and made anew only for a paint
+    // of another size.
     BitmapHandle backBitmap = nullptr;
+    std::int32_t backWidth = 0;
+    std::int32_t backHeight = 0;
     // Made by the first paint that draws the lines on rows, and made anew
     // only for a paint of another size.
     LineRows lineRows;
@@ -93,15 +95,18 @@ struct ClientSize {
     std::int32_t height;
 };
 
-// What a paint covers: the client area, and the data area inside it.
+// What a paint covers: the client area, and the data area inside it, laid
+// out for dpi (0: the target's own, LOGPIXELSY).
 struct PlotGeometry {
     ClientSize client;
     PixelRect dataArea;
+    std::int32_t dpi = 0;
 };
 
 // The program's paint of the plot control into target (any device context):
-// the frame to paint from exchange, the layout for target's DPI (the one
-// the data area was laid out with), the DIB section.
+// the frame to paint from exchange, mapped again to the geometry's data area
+// where it was made for another (plot/frame_refit.h), the layout for the
+// geometry's DPI (the one the data area was laid out with), the DIB section.
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target);
 
 // The picture that the record's last paint drew, its frame as it is, drawn

@@ -8,6 +8,7 @@
 #include "plot/gdi_holders_win.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
+#include "ui/window_dpi.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool DrawThemedBox(const NMCUSTOMDRAW& draw) {
 
 // The box as the classic look draws it.
 void DrawClassicBox(const NMCUSTOMDRAW& draw) {
-    const int pixels = MulDiv(kClassicBoxPixels, GetDeviceCaps(draw.hdc, LOGPIXELSY), 96);
+    const int pixels = MulDiv(kClassicBoxPixels, WindowDpi(draw.hdr.hwndFrom), 96);
     RECT box = BoxRect(draw.rc, SIZE{pixels, pixels});
     DrawFrameControl(draw.hdc, &box, DFC_BUTTON, ClassicState(draw));
 }

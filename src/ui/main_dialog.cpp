@@ -18,6 +18,7 @@
 #include "scaling/nice_step.h"
 #include "traces/channel_colours.h"
 #include "ui/channel_box_drawing.h"
+#include "ui/dialog_layout.h"
 #include "ui/dialog_settings.h"
 #include "ui/level_dialog.h"
 #include "ui/plot_input.h"
@@ -28,6 +29,7 @@
 #include "ui/run_control.h"
 #include "ui/screen_fit.h"
 #include "ui/show_message.h"
+#include "ui/window_dpi.h"
 #ifdef OSVARO_TEST_HOOKS
 #include "ui/probe/paint_probe.h"
 #endif
@@ -40,9 +42,35 @@ constexpr WPARAM kRangeListChanged = MAKEWPARAM(IDC_RANGE, CBN_SELCHANGE);
 constexpr DWORD kRateSpinStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | UDS_HOTTRACK |
                                  UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT;
 
+// A control's place at the start, in the dialog's client pixels.
+struct ControlAtStart {
+    HWND control = nullptr;
+    PixelRect rect = {};
+};
+
+// What the window's layout starts from: its controls where the template
+// (and the screen's fit) put them, the client area then, the window's size
+// then, which is its smallest, and the DPI and dialog font they were made
+// for. Empty until the dialog is built.
+struct StartLayout {
+    static constexpr int kMaxControls = 32;
+    ControlAtStart controls[kMaxControls];
+    int controlCount = 0;
+    ClientSize client = {0, 0};
+    SIZE smallestWindow = {0, 0};
+    int dpi = 0;
+    LOGFONTW font = {};
+};
+
 // The dialog thread's own objects, from the dialog's opening to its end;
 // the paint record's back buffer lives on to the end of the process.
 struct MainDialog {
+    StartLayout start;
+    // The DPI the window is laid out for now, and, once it has moved to a
+    // monitor of another DPI, the dialog font made for that DPI, which the
+    // dialog deletes (the template's font is the dialog manager's).
+    int dpi = 0;
+    HFONT scaledFont = nullptr;
     HWND window = nullptr;
     PlotPaint paint;
     ReadoutTips tips;
@@ -169,19 +197,81 @@ void FitIntoScreen(HWND dialog) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The data area follows the plot control's size and its DPI; the dialog
-// cannot be resized, so this is done once.
+// The data area follows the plot control's size and its DPI, for the
+// dialog's readers and, through the exchange, for the processing.
+void MapPlotArea(HWND plot) {
+    const ClientSize client = ClientSizeOf(plot);
+    appState.plotRect = DataAreaOf(client.width, client.height, PlotLayoutFor(WindowDpi(plot)));
+    SetPlotArea(appState.exchange, appState.plotRect);
+}
+
 void TakePlotControl(HWND dialog) {
     HWND plot = GetDlgItem(dialog, IDC_PLOT);
     appState.plotWindow = plot;
     StartPlotInput(plot);
-    RECT client;
-    GetClientRect(plot, &client);
-    HDC dc = GetDC(plot);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(plot, dc);
-    appState.plotRect =
-        DataAreaOf(client.right - client.left, client.bottom - client.top, PlotLayoutFor(dpi));
+    MapPlotArea(plot);
+}
+
+// A combo box's height is that of its dropped list, which a resize sets.
+PixelRect ClientRectOf(HWND dialog, HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    wchar_t className[16] = {};
+    GetClassNameW(control, className, 16);
+    RECT dropped;
+    if (lstrcmpiW(className, L"ComboBox") == 0 &&
+        SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped)) &&
+        dropped.bottom > r.bottom) {
+        r.bottom = r.top + (dropped.bottom - dropped.top);
+    }
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return PixelRect{r.left, r.top, r.right, r.bottom};
+}
+
+// Once every control exists, the spin control among them: the places that
+// a grown window's layout starts from, and the window's smallest size.
+void RecordStartLayout(HWND dialog) {
+    StartLayout& start = mainDialog.start;
+    start.controlCount = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr && start.controlCount < StartLayout::kMaxControls;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        start.controls[start.controlCount++] = ControlAtStart{child, ClientRectOf(dialog, child)};
+    }
+    start.client = ClientSizeOf(dialog);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    start.smallestWindow = SIZE{window.right - window.left, window.bottom - window.top};
+    start.dpi = WindowDpi(dialog);
+    mainDialog.dpi = start.dpi;
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof start.font, &start.font);
+}
+
+// A start length at the DPI of the moment.
+std::int32_t AtDpiNow(std::int32_t pixels) { return ScaledToDpi(pixels, mainDialog.dpi, mainDialog.start.dpi); }
+
+// The plot takes the growth; every other control moves with its bottom
+// edge.
+void LayOutControls(HWND dialog, ClientSize client) {
+    const StartLayout& start = mainDialog.start;
+    const Growth growth =
+        GrowthOf(AtDpiNow(start.client.width), AtDpiNow(start.client.height), client.width, client.height);
+    HWND plot = GetDlgItem(dialog, IDC_PLOT);
+    // At the start's DPI the other controls keep their sizes; at another
+    // each takes its size there.
+    const bool startDpi = mainDialog.dpi == start.dpi;
+    HDWP moves = BeginDeferWindowPos(start.controlCount);
+    for (int i = 0; i < start.controlCount && moves != nullptr; ++i) {
+        const ControlAtStart& c = start.controls[i];
+        const bool isPlot = c.control == plot;
+        const PixelRect atDpi = ScaledToDpi(c.rect, mainDialog.dpi, start.dpi);
+        const PixelRect r = isPlot ? GrownPlot(atDpi, growth) : FollowingControl(atDpi, growth);
+        const UINT keepSize = isPlot || !startDpi ? 0 : SWP_NOSIZE;
+        moves = DeferWindowPos(moves, c.control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE | keepSize);
+    }
+    if (moves != nullptr) EndDeferWindowPos(moves);
+    MapPlotArea(plot);
+    InvalidateRect(plot, nullptr, FALSE);
 }
 
 void FillRangeList(HWND dialog) {
@@ -249,6 +339,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     MakeChannelBoxes(dialog);
     StartKeyFilter(dialog);
     CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame, &mainDialog.paint.zoom);
+    RecordStartLayout(dialog);
     return TRUE;
 }
 
@@ -329,7 +420,7 @@ INT_PTR OnCtlColorStatic(HDC dc, HWND control) {
 void OnDrawItem(const DRAWITEMSTRUCT& item) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = font != nullptr ? SelectObject(item.hDC, font) : nullptr;
-    const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect};
+    const PlotGeometry geometry = {ClientSizeOf(item.hwndItem), appState.plotRect, WindowDpi(item.hwndItem)};
     mainDialog.paint.trigger = CurrentTriggerView();
     PaintPlot(mainDialog.paint, appState.exchange, geometry, item.hDC);
     if (previous != nullptr) SelectObject(item.hDC, previous);
@@ -337,6 +428,58 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
 #ifdef OSVARO_TEST_HOOKS
     AfterPlotPaint(item.hwndItem);
 #endif
+}
+
+// The window grew, shrank or was restored: the controls follow it. A
+// minimised window keeps them where they are, for the restore.
+void OnSize(HWND dialog, WPARAM kind, LPARAM size) {
+    if (kind == SIZE_MINIMIZED || mainDialog.start.controlCount == 0) return;
+    LayOutControls(dialog, ClientSize{LOWORD(size), HIWORD(size)});
+}
+
+// The window is never smaller than it opened, at the DPI of the moment.
+void OnGetMinMaxInfo(MINMAXINFO& limits) {
+    const SIZE& smallest = mainDialog.start.smallestWindow;
+    if (smallest.cx == 0) return;
+    limits.ptMinTrackSize = POINT{AtDpiNow(smallest.cx), AtDpiNow(smallest.cy)};
+}
+
+// The dialog's font, and the channel boxes' bold one, made for the DPI of
+// the moment as the dialog manager and MakeChannelBoxes made them at start.
+void ScaleFonts(HWND dialog) {
+    LOGFONTW font = mainDialog.start.font;
+    font.lfHeight = AtDpiNow(font.lfHeight);
+    const HFONT scaled = CreateFontIndirectW(&font);
+    font.lfWeight = FW_BOLD;
+    const HFONT bold = CreateFontIndirectW(&font);
+    if (scaled == nullptr || bold == nullptr) {
+        if (scaled != nullptr) DeleteObject(scaled);
+        if (bold != nullptr) DeleteObject(bold);
+        return;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const bool box = IsChannelBox(static_cast<UINT_PTR>(GetDlgCtrlID(child)));
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(box ? bold : scaled), FALSE);
+    }
+    if (mainDialog.scaledFont != nullptr) DeleteObject(mainDialog.scaledFont);
+    DeleteObject(appState.boldFont);
+    mainDialog.scaledFont = scaled;
+    appState.boldFont = bold;
+}
+
+// Moved to a monitor of another DPI: the fonts and every place of the
+// layout as they would have been made there, in the rectangle that Windows
+// suggests for the window; the plot's constants follow at its next paint.
+void OnDpiChanged(HWND dialog, WPARAM dpis, const RECT& suggested) {
+    const int dpi = HIWORD(dpis);
+    if (dpi == 0 || dpi == mainDialog.dpi || mainDialog.start.controlCount == 0) return;
+    mainDialog.dpi = dpi;
+    ScaleFonts(dialog);
+    SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The suggested size may be the one the window had: lay out anyway.
+    LayOutControls(dialog, ClientSizeOf(dialog));
+    InvalidateRect(dialog, nullptr, TRUE);
 }
 
 // The status poll is the dialog's one timer.
@@ -366,6 +509,9 @@ void OnDestroy(HWND dialog) {
     StopKeyFilter();
     StopDrawingLibrary();
     ForgetReadoutTips(mainDialog.tips);
+    mainDialog.start = StartLayout{};
+    if (mainDialog.scaledFont != nullptr) DeleteObject(mainDialog.scaledFont);
+    mainDialog.scaledFont = nullptr;
 }
 
 // A move drags a trigger mark while one is held, and moves the readout
@@ -386,6 +532,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return FALSE;
         case WM_TIMER: OnTimer(dialog, wParam); return FALSE;
+        case WM_SIZE: OnSize(dialog, wParam, lParam); return FALSE;
+        case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return FALSE;
+        case WM_DPICHANGED: OnDpiChanged(dialog, wParam, *reinterpret_cast<const RECT*>(lParam)); return TRUE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
         case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "ui/show_message.h"
 #include "ui/user_locale.h"
+#include "ui/window_dpi.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ bool GiveToClipboard(HWND owner, UINT format, HGLOBAL data) {
 bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& dataArea) {
     RECT client;
     if (!GetClientRect(plot, &client) || client.right <= 0 || client.bottom <= 0) return false;
-    const PlotGeometry geometry = {ClientSize{client.right, client.bottom}, dataArea};
+    const PlotGeometry geometry = {ClientSize{client.right, client.bottom}, dataArea, WindowDpi(plot)};
     const WindowDc shown(plot);
     if (!shown.dc) return false;
     const GdiObject<HBITMAP> picture(CreateCompatibleBitmap(shown.dc, client.right, client.bottom));

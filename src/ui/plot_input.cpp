@@ -13,6 +13,7 @@
 #include "scaling/nice_step.h"
 #include "trigger/trigger_level.h"
 #include "trigger/trigger_position.h"
+#include "ui/window_dpi.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ const TriggerMark& ShownMark(const PlotPaint& paint) {
     return paint.marksAsSet.shown ? paint.marksAsSet.mark : paint.frame.mark;
 }
 
-int PlotDpi() {
-    HDC dc = GetDC(appState.plotWindow);
-    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(appState.plotWindow, dc);
-    return dpi;
-}
+int PlotDpi() { return WindowDpi(appState.plotWindow); }
 
 // The picture's columns as the data area shows them, zoomed or whole: the
 // crossing's column of the whole picture lies at its first scan.

@@ -9,6 +9,7 @@
 #include "ui/card_dialog.h"
 #include "ui/main_dialog.h"
 #include "ui/show_message.h"
+#include "ui/window_dpi.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void RunWithCard() {
         return;
     }
     appState.card = static_cast<std::uint16_t>(handle);
+    AwareOfEachMonitorsDpi();
     DialogBoxParamW(appState.instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MainDialogProc, 0);
     UD_Release_Card(appState.card);
 }

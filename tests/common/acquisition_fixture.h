@@ -36,7 +36,10 @@ void FillScans(const SampleBlock& block, std::int16_t* to, Level&& level) {
 }
 
 struct Acquisition {
-    explicit Acquisition(const PixelRect& plotRect = kDataArea500x300) { state->plotRect = plotRect; }
+    explicit Acquisition(const PixelRect& plotRect = kDataArea500x300) {
+        state->plotRect = plotRect;
+        SetPlotArea(state->exchange, plotRect);
+    }
     ~Acquisition() { Stop(); }
     Acquisition(const Acquisition&) = delete;
     Acquisition& operator=(const Acquisition&) = delete;

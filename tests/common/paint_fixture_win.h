@@ -57,6 +57,7 @@ struct PaintFixture {
     void UseLayout(const PlotLayout& newLayout) {
         layout = newLayout;
         state.plotRect = DataAreaOf(kPlotWidth, kPlotHeight, layout);
+        SetPlotArea(state.exchange, state.plotRect);
     }
     PlotGeometry Geometry() const { return PlotGeometry{ClientSize{kPlotWidth, kPlotHeight}, state.plotRect}; }
 

@@ -1,9 +1,11 @@
-// The device thread, a painting thread, a stopping-and-starting thread and
-// a thread that changes the trigger's settings, on one record at full
-// speed. Meant to run clean under ThreadSanitizer; it also checks that every
-// frame a paint takes is whole, that its scans are those of its half buffer
-// and stay as they were while a held frame keeps them, and that a closed
-// gate keeps the processing out.
+// The device thread, a painting thread, a stopping-and-starting thread, a
+// thread that changes the trigger's settings and one that resizes the plot,
+// on one record at full speed. Meant to run clean under ThreadSanitizer; it
+// also checks that every frame a paint takes is whole and mapped to one
+// data area, and whole again once the paint maps it to the area of the
+// moment, that its scans are those of its half buffer and stay as they were
+// while a held frame keeps them, and that a closed gate keeps the
+// processing out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <thread>
 
 #include "acquisition_fixture.h"
+#include "plot/frame_refit.h"
 
 namespace {
 
@@ -37,6 +40,9 @@ constexpr Level kLevels[] = {{0, 0.002f}, {100, 0.05f}, {1000, 0.5f},
                              {3277, 2.0f}, {10000, 5.0f}, {30000, 10.0f}};
 constexpr double kRates[] = {1000, 20000, 20480, 100000, 500000, 2000000};
 const float kVoltsPerCount = VoltsPerCountFor(kRangeBipolar10V);
+// The plot's data area as the window is resized: the opening size, half as
+// large again, maximised.
+constexpr PixelRect kAreas[] = {kDataArea500x300, {44, 8, 740, 426}, {44, 8, 1870, 980}};
 
 std::atomic<std::uint64_t> transfers{0};
 
@@ -164,15 +170,25 @@ std::uint64_t Checksum(const ShownScans& scans) {
     return sum;
 }
 
-TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
-    const PixelRect plotRect = kDataArea500x300;
-    Acquisition run(plotRect);
+// The data area that a frame's axes map to, among kAreas; null for none.
+const PixelRect* AreaOf(const PlotFrame& frame) {
+    for (const PixelRect& area : kAreas) {
+        if (!MappedElsewhere(frame, area)) return &area;
+    }
+    return nullptr;
+}
+
+TEST(CoreStress, DeliveringPaintingRestartingAndResizingTogether) {
+    Acquisition run(kAreas[0]);
     AppState* state = run.state.get();
 
     std::atomic<bool> done{false};
     Findings findings;
     std::atomic<std::uint64_t> processed{0}, painted{0}, framesWithPoints{0}, restarts{0};
     std::atomic<std::uint64_t> settingsWritten{0}, triggeredFrames{0}, framesWithScans{0};
+    std::atomic<std::uint64_t> resizes{0}, refitFrames{0};
+    // The dialog's data area of the moment, which its paints map to.
+    std::atomic<int> shownArea{0};
 
     // A real module leaves time between half buffers. Here the device
     // thread stands back while the stopping thread waits for the gate,
@@ -200,9 +216,18 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
         // A picture held for a hundred paints keeps its scans unchanged.
         PlotFrame held;
         std::uint64_t heldSum = 0;
+        std::atomic<std::uint64_t> refitWithPoints{0};
         while (!done.load()) {
+            const PixelRect& area = kAreas[shownArea.load()];
             TakeFrame(state->exchange, frame);
-            CheckFrame(frame, plotRect, findings, framesWithPoints);
+            // A frame with points off every area is reported as off this one.
+            const PixelRect* mappedTo = AreaOf(frame);
+            CheckFrame(frame, mappedTo != nullptr ? *mappedTo : area, findings, framesWithPoints);
+            if (!frame.scans.Empty() && MappedElsewhere(frame, area)) {
+                RefitFrame(frame, area);
+                CheckFrame(frame, area, findings, refitWithPoints);
+                ++refitFrames;
+            }
             if (ScansMatchMeasurements(frame, findings)) ++framesWithScans;
             if (frame.mark.shown) ++triggeredFrames;
             if (++painted % 100 == 0) {
@@ -222,6 +247,17 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
             ChooseScale(state->scale, ValueScale{});
             ++settingsWritten;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+
+    // The dialog's resizes, each handed to the processing.
+    std::thread resizer([&] {
+        for (std::uint64_t n = 0; !done.load(); ++n) {
+            const int next = static_cast<int>(n % std::size(kAreas));
+            shownArea = next;
+            SetPlotArea(state->exchange, kAreas[next]);
+            ++resizes;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
 
@@ -248,7 +284,8 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto elapsed = std::chrono::steady_clock::now() - begin;
         const bool enough = processed >= kEnough && framesWithPoints >= kEnough && restarts >= kEnough &&
-                            triggeredFrames >= kEnough && framesWithScans >= kEnough;
+                            triggeredFrames >= kEnough && framesWithScans >= kEnough && resizes >= kEnough &&
+                            refitFrames >= kEnough;
         if ((elapsed >= kRunTime && enough) || elapsed >= kRunTimeBound) break;
     }
     done = true;
@@ -256,6 +293,7 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     painter.join();
     control.join();
     settings.join();
+    resizer.join();
     run.Stop();
 
     EXPECT_EQ(0, findings.problems.load()) << findings.first;
@@ -264,14 +302,18 @@ TEST(CoreStress, DeliveringPaintingAndRestartingTogether) {
     EXPECT_GE(restarts, kEnough);
     EXPECT_GE(triggeredFrames, kEnough);
     EXPECT_GE(framesWithScans, kEnough);
-    std::printf("%llu half buffers, %llu paints (%llu with points, %llu triggered), %llu restarts, "
-                "%llu trigger settings\n",
+    EXPECT_GE(resizes, kEnough);
+    EXPECT_GE(refitFrames, kEnough);
+    std::printf("%llu half buffers, %llu paints (%llu with points, %llu triggered, %llu mapped again), "
+                "%llu restarts, %llu trigger settings, %llu resizes\n",
                 static_cast<unsigned long long>(processed.load()),
                 static_cast<unsigned long long>(painted.load()),
                 static_cast<unsigned long long>(framesWithPoints.load()),
                 static_cast<unsigned long long>(triggeredFrames.load()),
+                static_cast<unsigned long long>(refitFrames.load()),
                 static_cast<unsigned long long>(restarts.load()),
-                static_cast<unsigned long long>(settingsWritten.load()));
+                static_cast<unsigned long long>(settingsWritten.load()),
+                static_cast<unsigned long long>(resizes.load()));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     // The processing goes on to a scale of +-10 V and a plot control of
     // another size; the paint's copy is its own and still maps its points.
     const PointF* published = frame.traces[0].meanPoints.data();
-    st.plotRect = PixelRect{60, 20, 300, 200};
+    SetPlotArea(st.exchange, PixelRect{60, 20, 300, 200});
     a.Fill([](std::int32_t, int) -> std::int16_t { return 20000; });
     transfers.Deliver(a);
     ASSERT_EQ(10.0f, st.yAxis.value.hi);

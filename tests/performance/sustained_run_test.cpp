@@ -4,8 +4,10 @@
 // Every half buffer that the module produced must have been processed, none
 // may have overflowed, and the module must have kept its pace, so the device
 // thread never waited; with paints made slow on purpose they coalesce
-// instead. The figures (CPU time, memory) are printed and written to a
-// file for scripts/sustained-run; their targets are not checked here.
+// instead, and with the window's edge dragged all the while the plot
+// follows it without a gap. The figures (CPU time, memory) are printed and
+// written to a file for scripts/sustained-run; their targets are not
+// checked here.
 //
 // OSVARO_SUSTAINED_SECONDS sets how long each run acquires (default 5).
 #include <windows.h>
@@ -102,7 +104,23 @@ struct Setting {
     double scansPerSecond;
     int scansPerHalf;         // the plan for that rate
     int extraPaintMs;         // each paint made that much slower; 0: as built
+    bool resizing = false;    // the window's edge dragged to and fro all the while
 };
+
+// One step of a drag of the window's bottom right corner every 10 ms, to
+// 300 pixels beyond the window's size at the start and back, until `until`;
+// the number of steps.
+std::uint64_t DragTheEdgeUntil(HWND dialog, SIZE start, ULONGLONG until) {
+    std::uint64_t steps = 0;
+    for (; GetTickCount64() < until; ++steps) {
+        const int phase = static_cast<int>(steps % 150);
+        const int grow = 4 * (phase < 75 ? phase : 150 - phase);
+        SetWindowPos(dialog, nullptr, 0, 0, start.cx + grow, start.cy + grow / 2,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(10);
+    }
+    return steps;
+}
 
 void PrintTo(const Setting& setting, std::ostream* out) { *out << setting.name; }
 
@@ -125,10 +143,15 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     ASSERT_EQ(driver::Outcome::Handled, driver::Click(program, dialog, IDC_START));
     const ULONGLONG started = GetTickCount64();
     const double cpuStarted = CpuSeconds(program.id);
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    const SIZE startSize{window.right - window.left, window.bottom - window.top};
+    std::uint64_t resizes = 0;
     // Memory once the run has settled, at its end, and its highest value.
     Memory settled, last, highest;
     for (int second = 1; second <= seconds; ++second) {
         const ULONGLONG due = started + 1000ull * second;
+        if (setting.resizing) resizes += DragTheEdgeUntil(dialog, startSize, due);
         const ULONGLONG now = GetTickCount64();
         if (due > now) Sleep(static_cast<DWORD>(due - now));
         const Memory memory = MemoryOf(program.process);
@@ -154,7 +177,9 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
                   "%s | %d s | %llu half buffers produced (%.0f due) | %llu processed | %llu paints | "
                   "%llu overflows | CPU %.0f %% of a core | working set %.1f MiB after 3 s, %.1f MiB at the end, "
                   "%.1f MiB peak | private %.1f MiB after 3 s, %.1f MiB at the end, %.1f MiB highest",
-                  setting.name, seconds, static_cast<unsigned long long>(produced), expected,
+                  (std::string(setting.name) + (setting.resizing ? ", " + std::to_string(resizes) + " resizes" : ""))
+                      .c_str(),
+                  seconds, static_cast<unsigned long long>(produced), expected,
                   static_cast<unsigned long long>(processed), static_cast<unsigned long long>(paints),
                   static_cast<unsigned long long>(overflows),
                   cpuStarted < 0 || cpuEnded < 0 ? -1.0 : 100.0 * (cpuEnded - cpuStarted) / wall,
@@ -172,7 +197,8 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     // A device thread that waited on paints would fall behind the clock.
     EXPECT_GE(static_cast<double>(produced), 0.9 * expected - 1) << "the module lost its pace";
     EXPECT_GT(paints, 0u);
-    EXPECT_LE(paints, processed + 2) << "no more paints than half buffers, and a few of the program's own";
+    EXPECT_LE(paints, processed + resizes + 2)
+        << "no more paints than half buffers and resizes, and a few of the program's own";
     if (setting.extraPaintMs > 0) {
         // Paints that take extraPaintMs each fit that many times in the run,
         // and the half buffers that came in between coalesce into them.
@@ -182,12 +208,15 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
 }
 
 // 2,000,000 Sa/s: 65,536 scans a half buffer; 20,000 Sa/s: 1,792; and the
-// full rate again with every paint taking 100 ms more.
+// full rate again with every paint taking 100 ms more, and with the window
+// resized all the while.
 INSTANTIATE_TEST_SUITE_P(Rates, SustainedRun,
                          testing::Values(Setting{"TwoMegasamples", "2 MS/s", L"2000000", 2e6, 65536, 0},
                                          Setting{"TwentyKilosamples", "20 kS/s", L"20000", 2e4, 1792, 0},
                                          Setting{"TwoMegasamplesSlowPaint", "2 MS/s, paints 100 ms slower", L"2000000",
-                                             2e6, 65536, 100}),
+                                             2e6, 65536, 100},
+                                         Setting{"TwoMegasamplesResizing", "2 MS/s, window resized throughout",
+                                             L"2000000", 2e6, 65536, 0, true}),
                          [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.id); });
 
 }  // namespace
