@@ -5,7 +5,7 @@
 # have it (lanes/cpu_features.h), with OSVARO_AVX2_LANES; elsewhere they are
 # left out. Source properties hold for the directory that calls this.
 function(osvaro_core_sources src_dir out_var)
-  set(rooms scaling lanes zoom device columns traces measure trigger spectrum acquisition readout plot)
+  set(rooms scaling lanes zoom device columns traces measure trigger spectrum acquisition cursors readout plot)
   list(TRANSFORM rooms APPEND "/*.cpp" OUTPUT_VARIABLE patterns)
   list(TRANSFORM patterns PREPEND "${src_dir}/")
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})

@@ -15,8 +15,9 @@ set(OSVARO_ROOMS
   "trigger: scaling lanes"
   "spectrum: scaling"
   "acquisition: scaling lanes device columns traces measure trigger"
-  "readout: scaling zoom traces measure trigger spectrum acquisition"
-  "plot: scaling zoom lanes device traces measure trigger spectrum acquisition readout"
+  "cursors: scaling zoom measure acquisition"
+  "readout: scaling zoom traces measure trigger spectrum acquisition cursors"
+  "plot: scaling zoom lanes device traces measure trigger spectrum acquisition cursors readout"
   "res:"
-  "ui: scaling zoom lanes device columns traces measure trigger spectrum acquisition readout plot res"
+  "ui: scaling zoom lanes device columns traces measure trigger spectrum acquisition cursors readout plot res"
   "sim: device scaling")

@@ -51,11 +51,15 @@ ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column, std::int32_t 
 }
 
 MeasurementsText MeasurementsOf(const PlotFrame& frame, int physicalChannel) {
+    return MeasurementsOf(frame, frame.measurements, physicalChannel);
+}
+
+MeasurementsText MeasurementsOf(const PlotFrame& frame, const ChannelMeasurements* measurements, int physicalChannel) {
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount; ++i) {
-        if (plan.channels[i] != physicalChannel || frame.measurements[i].samples == 0) continue;
+        if (plan.channels[i] != physicalChannel || measurements[i].samples == 0) continue;
         const MeasurementTexts cells =
-            FormatMeasurements(frame.measurements[i], plan.voltsPerCount[i], plan.actualRate,
+            FormatMeasurements(measurements[i], plan.voltsPerCount[i], plan.actualRate,
                                ValueUnitForAxis(frame.yAxis.autoscaleBound));
         return MeasurementsTooltip(physicalChannel, cells);
     }

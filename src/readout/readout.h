@@ -26,3 +26,6 @@ ReadoutText ReadoutAt(const PlotFrame& frame, std::int32_t column, std::int32_t 
 // The measurements of a physical channel in the frame; empty when the frame
 // holds none for it.
 MeasurementsText MeasurementsOf(const PlotFrame& frame, int physicalChannel);
+// The same from other measurements of the frame's list entries (those
+// between the cursors).
+MeasurementsText MeasurementsOf(const PlotFrame& frame, const ChannelMeasurements* measurements, int physicalChannel);

@@ -115,6 +115,16 @@ ReadoutLine FormatReadoutValues(int physicalChannel, float mean, float minimum, 
     return line;
 }
 
+ReadoutLine FormatFrequency(double hertz) {
+    static const wchar_t* const units[] = {L"MHz", L"kHz", L"Hz", L"mHz"};
+    return Scaled(hertz, units, 4, 1e-6);
+}
+
+ReadoutLine FormatDuration(double seconds) {
+    static const wchar_t* const units[] = {L"s", L"ms", L"\u00B5s", L"ns"};
+    return Scaled(seconds, units, 4, 1.0);
+}
+
 MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPerCount, double rate,
                                     ValueUnit unit) {
     const ValueUnit exact = CountResolvingUnit(unit, voltsPerCount);
@@ -127,10 +137,8 @@ MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPer
     cells.rms = FormatVolts(m.Rms() * volts, exact);
     const double periodScans = m.RegularPeriodScans();
     if (periodScans > 0.0 && rate > 0.0 && std::isfinite(rate)) {
-        static const wchar_t* const hertz[] = {L"MHz", L"kHz", L"Hz", L"mHz"};
-        static const wchar_t* const seconds[] = {L"s", L"ms", L"\u00B5s", L"ns"};
-        cells.frequency = Scaled(rate / periodScans, hertz, 4, 1e-6);
-        cells.period = Scaled(periodScans / rate, seconds, 4, 1.0);
+        cells.frequency = FormatFrequency(rate / periodScans);
+        cells.period = FormatDuration(periodScans / rate);
     } else {
         cells.frequency = NoValue();
         cells.period = NoValue();

@@ -43,6 +43,12 @@ ReadoutLine FormatReadoutTime(double seconds, double spanSeconds, double columnS
 ReadoutLine FormatReadoutValues(int physicalChannel, float mean, float minimum, float maximum, ValueUnit unit,
                                 bool clipped);
 
+// "125.0 Hz", "8.000 ms": four significant digits in the prefixed unit that
+// holds the number as written, after rounding, below 1000 (999.97 Hz reads
+// "1.000 kHz"); for positive values.
+ReadoutLine FormatFrequency(double hertz);
+ReadoutLine FormatDuration(double seconds);
+
 // One channel's measurements, as their cells read. Frequency and period
 // read "—" unless the crossings come at regular intervals
 // (measure/channel_measurements.h).
