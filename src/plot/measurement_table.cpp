@@ -25,11 +25,11 @@ ReadoutLine LineOf(const wchar_t* text) {
     return line;
 }
 
-TableRow HeadRow(const wchar_t* head) {
+TableRow HeadRow(const wchar_t* heading) {
     TableRow row = {};
     row.colour = kTableHeadColour;
     for (int c = 0; c < kTableColumns; ++c) row.cells[c].text = LineOf(kHeads[c]);
-    row.cells[kChannel].text = LineOf(head);
+    row.cells[kChannel].text = LineOf(heading);
     return row;
 }
 
@@ -63,12 +63,12 @@ void WidenForAxis(std::int32_t* widths, const TableFont& font, float bound, Valu
 
 // The heads, then a row for each channel of the frame that was measured,
 // in the channel list's order; their count, 1 when none was.
-int FillRows(const PlotFrame& frame, ValueUnit unit, const wchar_t* head, TableRow* rows) {
+int FillRows(const PlotFrame& frame, const MeasuredScans& measured, ValueUnit unit, TableRow* rows) {
     const PlotPlan& plan = frame.plan;
-    rows[0] = HeadRow(head);
+    rows[0] = HeadRow(measured.heading);
     int count = 1;
     for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
-        const ChannelMeasurements& m = frame.measurements[i];
+        const ChannelMeasurements& m = measured.measurements[i];
         if (m.samples == 0) continue;
         const MeasurementTexts texts = FormatMeasurements(m, plan.voltsPerCount[i], plan.actualRate, unit);
         rows[count++] = ChannelRow(plan.channels[i], texts);
@@ -77,11 +77,11 @@ int FillRows(const PlotFrame& frame, ValueUnit unit, const wchar_t* head, TableR
 }
 
 // Each column as wide as its widest text and as the widest it can show.
-void MeasureColumns(const PlotFrame& frame, ValueUnit unit, const TableRow* rows, int rowCount, const TableFont& font,
-                    std::int32_t* widths) {
+void MeasureColumns(const PlotFrame& frame, const MeasuredScans& measured, ValueUnit unit, const TableRow* rows,
+                    int rowCount, const TableFont& font, std::int32_t* widths) {
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount && i < kMaxChannels; ++i) {
-        if (frame.measurements[i].samples == 0) continue;
+        if (measured.measurements[i].samples == 0) continue;
         WidenForAxis(widths, font, frame.yAxis.autoscaleBound, CountResolvingUnit(unit, plan.voltsPerCount[i]));
     }
     Widen(widths[kFrequency], font, kWidestFrequency);
@@ -118,14 +118,19 @@ std::int32_t PlaceColumns(const std::int32_t* widths, std::int32_t gap, std::int
 
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
                                         const TableFont& font, const wchar_t* head) {
+    return LayOutMeasurementTable(frame, MeasuredScans{frame.measurements, head}, plotRect, layout, font);
+}
+
+MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredScans& measured,
+                                        const PixelRect& plotRect, const PlotLayout& layout, const TableFont& font) {
     MeasurementTable table = {};
     const ValueUnit unit = ValueUnitForAxis(frame.yAxis.autoscaleBound);
-    const int rowCount = FillRows(frame, unit, head, table.rows);
+    const int rowCount = FillRows(frame, measured, unit, table.rows);
     if (rowCount == 1) return MeasurementTable{};
     table.rowCount = rowCount;
 
     std::int32_t widths[kTableColumns] = {};
-    MeasureColumns(frame, unit, table.rows, rowCount, font, widths);
+    MeasureColumns(frame, measured, unit, table.rows, rowCount, font, widths);
     const std::int32_t left = plotRect.left + layout.tableInset;
     const std::int32_t top = plotRect.top + layout.tableInset;
     const std::int32_t lastRight =

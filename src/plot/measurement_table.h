@@ -50,6 +50,13 @@ struct MeasurementTable {
     TableRow rows[kTableRows];
 };
 
+// What the table shows: each list entry's measurements, and the head of the
+// channels' column, empty for the whole picture's.
+struct MeasuredScans {
+    const ChannelMeasurements* measurements;  // the frame's list entries'
+    const wchar_t* heading;
+};
+
 // The table of the frame's measurements at the top-left of plotRect, inset
 // past the trigger's marks so that they stay in sight. Its columns are as
 // wide as their widest text, and as the widest that the frame's value axis
@@ -60,6 +67,9 @@ struct MeasurementTable {
 // shown is only part of it.
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
                                         const TableFont& font, const wchar_t* head = L"");
+// The same of other measurements of the frame's scans, the head theirs.
+MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredScans& measured,
+                                        const PixelRect& plotRect, const PlotLayout& layout, const TableFont& font);
 
 // The head of measurements of the whole picture while a part is shown.
 constexpr const wchar_t kWholePictureHead[] = L"Whole";
@@ -72,5 +82,10 @@ TableFont TableFontOf(DeviceContext dc);
 // opaque black and its text in font; nothing when the frame holds no
 // measurements. Makes no drawing object. Returns the box drawn, empty for
 // none.
-PixelRect DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFrame& frame, const PixelRect& plotRect,
-                          const PlotLayout& layout, const wchar_t* head = L"");
+PixelRect DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFrame& frame, const MeasuredScans& measured,
+                               const PixelRect& plotRect, const PlotLayout& layout);
+
+// Windows build only: a table's rows over what dc holds, its backing box
+// opaque black and the text in the font selected into dc, clipped to the
+// box. Makes no drawing object.
+void DrawTableRows(DeviceContext dc, const PixelRect& box, const TableRow* rows, int rowCount);

@@ -17,12 +17,17 @@ TableFont TableFontOf(HDC dc) {
                      }};
 }
 
-PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const PixelRect& plotRect,
-                               const PlotLayout& layout, const wchar_t* head) {
+PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const MeasuredScans& measured,
+                               const PixelRect& plotRect, const PlotLayout& layout) {
     const Selection selected(dc, font);
-    const MeasurementTable table = LayOutMeasurementTable(frame, plotRect, layout, TableFontOf(dc), head);
+    const MeasurementTable table = LayOutMeasurementTable(frame, measured, plotRect, layout, TableFontOf(dc));
     if (table.rowCount == 0) return PixelRect{};
-    const RECT box = {table.box.left, table.box.top, table.box.right, table.box.bottom};
+    DrawTableRows(dc, table.box, table.rows, table.rowCount);
+    return table.box;
+}
+
+void DrawTableRows(HDC dc, const PixelRect& tableBox, const TableRow* rows, int rowCount) {
+    const RECT box = {tableBox.left, tableBox.top, tableBox.right, tableBox.bottom};
     // Opaque: under a translucent backing the traces would run on through
     // the digits in the very same colours.
     FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -30,8 +35,8 @@ PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     SetBkMode(dc, TRANSPARENT);
-    for (int r = 0; r < table.rowCount; ++r) {
-        const TableRow& row = table.rows[r];
+    for (int r = 0; r < rowCount; ++r) {
+        const TableRow& row = rows[r];
         SetTextColor(dc, row.colour);
         for (const TableCell& cell : row.cells) {
             const int length = static_cast<int>(std::wcslen(cell.text.text));
@@ -41,5 +46,4 @@ PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const
         }
     }
     RestoreDC(dc, saved);
-    return table.box;
 }

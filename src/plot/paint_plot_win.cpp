@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "plot/axis_layout.h"
+#include "plot/cursor_drawing_win.h"
 #include "plot/frame_refit.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/measurement_table.h"
@@ -159,17 +160,23 @@ TriggerMark MarkToDraw(const PlotPaint& paint, const PlotFrame& frame) {
     return MarkOnSpan(paint.marksAsSet.mark, paint.frame.plan.decimation, paint.zoom.columns);
 }
 
+// The time that the time axis spans, whose unit the cursors' times take.
+double ShownSeconds(const PlotPaint& paint, const PlotFrame& frame) {
+    const std::int32_t scans = paint.zoom.shown ? paint.zoom.span.count : frame.plan.scansPerHalf;
+    return scans / frame.plan.actualRate;
+}
+
 // What goes over the traces, on whichever context holds the finished
-// picture: the trigger's mark, the measurements table if it is shown, and
-// the status line, in the plot control's font.
+// picture: the trigger's mark, the cursors, the measurements table if it is
+// shown, and the status line, in the plot control's font.
 void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
                     const PlotLayout& layout) {
     DrawTriggerMark(dc, MarkToDraw(paint, frame), frame, plotRect, layout);
+    const auto font = static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT));
+    DrawCursors(dc, font, paint.cursors, paint.cursorPicture, frame, ShownSeconds(paint, frame), plotRect, layout);
     PixelRect tableBox = {};
-    // Zoomed, the table still measures the whole picture, and says so.
     if (paint.measurementsShown)
-        tableBox = DrawMeasurementTable(dc, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), frame,
-                                        plotRect, layout, paint.zoom.shown ? kWholePictureHead : L"");
+        tableBox = DrawMeasurementTable(dc, font, frame, MeasuredOf(paint, frame), plotRect, layout);
     DrawStatus(dc, paint, frame, target, plotRect, tableBox, layout);
 }
 
@@ -268,12 +275,22 @@ void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry,
     const PixelRect& plot = geometry.dataArea;
     DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
     const PlotFrame& shown = ZoomedFrameOf(paint.zoom, frame, plot);
+    // From the whole picture's scans, which the zoomed frame does not hold,
+    // in the columns that this paint shows.
+    const SpanColumns columns = paint.zoom.shown ? paint.zoom.columns : ColumnsUnderZoom(paint.zoom, frame);
+    ReadCursorPicture(paint.cursors, frame, columns, paint.cursorPicture);
     if (frame.plan.channelCount != 0) {
         PaintAcquisition(paint, shown, memory.dc, target, geometry, layout, form);
         return;
     }
     DrawStatus(memory.dc, paint, frame, target, plot, PixelRect{}, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
+}
+
+MeasuredScans MeasuredOf(const PlotPaint& paint, const PlotFrame& frame) {
+    if (paint.cursorPicture.measuredBetween) return MeasuredScans{paint.cursorPicture.between, L"A\u2013B"};
+    // Zoomed, the table still measures the whole picture, and says so.
+    return MeasuredScans{frame.measurements, paint.zoom.shown ? kWholePictureHead : L""};
 }
 
 void MakeDrawingObjects(PlotPaint& paint) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "acquisition/frame_exchange.h"
+#include "cursors/cursors.h"
+#include "plot/measurement_table.h"
 #include "plot/trigger_status.h"
 #include "plot/zoomed_frame.h"
 #include "platform_handles.h"
@@ -72,11 +74,21 @@ struct PlotPaint {
     // The time axis's zoom and the span's picture that paints draw in
     // place of the frame while zoomed (plot/zoomed_frame.h).
     ZoomView zoom;
+    // The cursors as the user sets them, and what they read off the frame
+    // of the last paint in the columns it showed, for its table and the
+    // measurements' tooltips.
+    Cursors cursors;
+    CursorPicture cursorPicture;
     // The trigger that the status line tells of, set by the dialog before
     // each paint; off by default, so that a paint without it shows no
     // status.
     TriggerView trigger;
 };
+
+// What the measurements table and tooltips show of the frame that the
+// record last painted: the whole picture's measurements, or those between
+// the cursors.
+MeasuredScans MeasuredOf(const PlotPaint& paint, const PlotFrame& frame);
 
 void MakeDrawingObjects(PlotPaint& paint);
 void DeleteDrawingObjects(PlotPaint& paint);
