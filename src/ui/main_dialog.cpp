@@ -22,6 +22,7 @@
 #include "ui/dialog_settings.h"
 #include "ui/level_dialog.h"
 #include "ui/plot_input.h"
+#include "ui/plot_input_cursors.h"
 #include "ui/plot_menu.h"
 #include "ui/plot_clipboard.h"
 #include "ui/rate_field.h"
@@ -154,6 +155,7 @@ bool TakeDialogKey(const MSG& message) {
         CopyPlotPicture(dialog, GetDlgItem(dialog, IDC_PLOT), mainDialog.paint, appState.plotRect);
         return true;
     }
+    if (TakePlotCursorKey(message, mainDialog.paint)) return true;
     if (TakePlotLevelKey(message, mainDialog.paint)) return true;
     if (TakePlotZoomKey(message, mainDialog.paint)) return true;
     return TakePlotMenuKey(dialog, message, mainDialog.paint);
@@ -338,7 +340,8 @@ INT_PTR OnInitDialog(HWND dialog) {
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
     StartKeyFilter(dialog);
-    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame, &mainDialog.paint.zoom);
+    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame, &mainDialog.paint.zoom,
+                      &mainDialog.paint.cursorPicture);
     RecordStartLayout(dialog);
     return TRUE;
 }
@@ -537,7 +540,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case WM_DPICHANGED: OnDpiChanged(dialog, wParam, *reinterpret_cast<const RECT*>(lParam)); return TRUE;
         case WM_ENDSESSION: OnEndSession(wParam); return FALSE;
         case WM_CONTEXTMENU: return OnPlotContextMenu(dialog, lParam, mainDialog.paint, mainDialog.tips);
-        case WM_LBUTTONDOWN: OnPlotButtonDown(dialog, PointOf(lParam), mainDialog.paint, mainDialog.input); return FALSE;
+        case WM_LBUTTONDOWN:
+            OnPlotButtonDown(dialog, PointOf(lParam), (wParam & MK_SHIFT) != 0, mainDialog.paint, mainDialog.input);
+            return FALSE;
         case WM_LBUTTONUP: OnPlotButtonUp(mainDialog.input); return FALSE;
         case WM_LBUTTONDBLCLK: OnPlotDoubleClick(dialog, PointOf(lParam), mainDialog.paint); return FALSE;
         case WM_MOUSEWHEEL: return OnPlotWheel(wParam, lParam, mainDialog.paint);

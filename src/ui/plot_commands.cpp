@@ -57,6 +57,16 @@ PlotCommand SourceCommand(int channel) {
     return NthCommand(PlotCommand::TriggerCh0, channel);
 }
 
+PlotCommand CursorModeCommand(CursorMode mode) {
+    return NthCommand(PlotCommand::CursorsOff, static_cast<int>(mode));
+}
+
+std::optional<CursorMode> CursorModeOf(PlotCommand command) {
+    const std::optional<int> place = PlaceInRun(command, PlotCommand::CursorsOff, 3);
+    if (!place) return std::nullopt;
+    return static_cast<CursorMode>(*place);
+}
+
 TriggerChecks CheckedTriggerItems(const TriggerSettings& settings, std::uint32_t channels) {
     PlotCommand source = PlotCommand::TriggerOff;
     if (settings.IsOn()) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "acquisition/sample_block.h"
+#include "cursors/cursors.h"
 #include "trigger/trigger_settings.h"
 
 // The menu's commands. TrackPopupMenu returns them; they never arrive as
@@ -37,6 +38,11 @@ enum class PlotCommand : unsigned {
     ScaleAuto = 400,
     ScaleSpan0 = 401,  // one a fixed span, to ScaleSpan0 + kFixedSpanCount - 1
     HoldScale = 420,
+    // The Cursors submenu, and the measurements between them.
+    CursorsOff = 500,
+    CursorsTime = 501,
+    CursorsTimeAndVoltage = 502,
+    MeasureBetweenCursors = 510,
 };
 
 static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=
@@ -51,6 +57,11 @@ PlotCommand SourceCommand(int channel);
 // of them).
 PlotCommand NthCommand(PlotCommand first, int n);
 std::optional<int> PlaceInRun(PlotCommand command, PlotCommand first, int count);
+
+// The Cursors item of a mode, which carries the radio dot; the mode of an
+// item, nothing for every other command.
+PlotCommand CursorModeCommand(CursorMode mode);
+std::optional<CursorMode> CursorModeOf(PlotCommand command);
 
 // The trigger items that carry the radio dot, one in each group; a source
 // that is not among the channels to choose from (bit n: channel n) is

@@ -13,6 +13,7 @@
 #include "scaling/nice_step.h"
 #include "trigger/trigger_level.h"
 #include "trigger/trigger_position.h"
+#include "ui/plot_input_cursors.h"
 #include "ui/window_dpi.h"
 
 namespace {
@@ -99,14 +100,15 @@ void StartPlotInput(HWND plot) {
     EnableWindow(plot, TRUE);
 }
 
-void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input) {
+void OnPlotButtonDown(HWND dialog, POINT point, bool shift, PlotPaint& paint, PlotInput& input) {
     const POINT inPlot = InPlot(dialog, point);
     if (!OverPlot(inPlot)) return;
     SetFocus(appState.plotWindow);
     const bool markShown = ShownMark(paint).shown && paint.frame.plan.channelCount != 0;
     const MarkGrab grab = markShown ? MarkAt(SpotsOf(paint), inPlot.x, inPlot.y) : MarkGrab::None;
     if (grab == MarkGrab::None) {
-        if (BeginPan(input.pan, paint, inPlot.x)) SetCapture(dialog);
+        const bool dragging = GrabCursor(inPlot, shift, paint, input.cursor) || BeginPan(input.pan, paint, inPlot.x);
+        if (dragging) SetCapture(dialog);
         return;
     }
     input.dragged = grab;
@@ -115,6 +117,10 @@ void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& inp
 }
 
 bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input) {
+    if (input.cursor != CursorGrab::None) {
+        DragCursor(InPlot(dialog, point), paint, input.cursor);
+        return true;
+    }
     if (input.pan.active) {
         PanTo(input.pan, paint, InPlot(dialog, point).x);
         return true;
@@ -125,11 +131,12 @@ bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& inpu
 }
 
 void OnPlotButtonUp(PlotInput& input) {
-    if (input.dragged != MarkGrab::None || input.pan.active) ReleaseCapture();
+    if (input.dragged != MarkGrab::None || input.cursor != CursorGrab::None || input.pan.active) ReleaseCapture();
 }
 
 void OnPlotCaptureLost(PlotPaint& paint, PlotInput& input) {
     input.dragged = MarkGrab::None;
+    input.cursor = CursorGrab::None;
     input.pan.active = false;
     paint.marksAsSet.dragging = false;
 }

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "cursors/cursors.h"
 #include "trigger/trigger_settings.h"
 #include "ui/plot_input_rules.h"
 #include "ui/plot_input_zoom.h"
@@ -15,8 +16,10 @@ struct PlotPaint;
 
 // The main dialog owns the record.
 struct PlotInput {
-    MarkGrab dragged = MarkGrab::None;  // the dialog holds the mouse's capture while it is not None
-    PanDrag pan;                        // and while this is active
+    // The dialog holds the mouse's capture while any of these is not None or active.
+    MarkGrab dragged = MarkGrab::None;
+    CursorGrab cursor = CursorGrab::None;  // ui/plot_input_cursors.h
+    PanDrag pan;
 };
 
 // At the dialog's start: the plot control, disabled in the template so
@@ -27,9 +30,10 @@ void StartPlotInput(HWND plot);
 
 // The dialog's mouse messages, at points in its client coordinates. A press
 // over the plot takes the focus and grabs the mark under it, if any, or
-// else pans a zoomed picture; true while a mark is dragged or the picture
-// panned, so that the move is the drag's alone.
-void OnPlotButtonDown(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input);
+// else a cursor while they are on, or else pans a zoomed picture; true
+// while a mark or a cursor is dragged or the picture panned, so that the
+// move is the drag's alone. shift: the press's message says Shift is held.
+void OnPlotButtonDown(HWND dialog, POINT point, bool shift, PlotPaint& paint, PlotInput& input);
 bool OnPlotMouseMove(HWND dialog, POINT point, PlotPaint& paint, PlotInput& input);
 void OnPlotButtonUp(PlotInput& input);
 // The capture went, by the release or otherwise: the drag ends where it is.

@@ -17,6 +17,7 @@
 #include "ui/level_dialog.h"
 #include "ui/plot_commands.h"
 #include "ui/plot_input.h"
+#include "ui/plot_input_cursors.h"
 #include "ui/readout_tips.h"
 #include "ui/scale_commands.h"
 
@@ -126,6 +127,15 @@ HMENU MakeScaleMenu(const ValueScale& scale, const PlotFrame& shown) {
     return menu;
 }
 
+HMENU MakeCursorsMenu(const Cursors& cursors) {
+    HMENU menu = CreatePopupMenu();
+    AppendItem(menu, MF_STRING, PlotCommand::CursorsOff, L"&Off");
+    AppendItem(menu, MF_STRING, PlotCommand::CursorsTime, L"&Time");
+    AppendItem(menu, MF_STRING, PlotCommand::CursorsTimeAndVoltage, L"Time and &voltage");
+    CheckRadioItem(menu, PlotCommand::CursorsOff, PlotCommand::CursorsTimeAndVoltage, CursorModeCommand(cursors.mode));
+    return menu;
+}
+
 // Destroying the menu destroys its submenus with it.
 HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     HMENU menu = CreatePopupMenu();
@@ -136,6 +146,11 @@ HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
     AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
                L"&Measurements");
+    const HMENU cursors = MakeCursorsMenu(paint.cursors);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(cursors), L"&Cursors");
+    const UINT between = paint.cursors.measureBetween ? MF_CHECKED : MF_UNCHECKED;
+    AppendItem(menu, MF_STRING | EnabledIf(paint.cursors.TimeOn()) | between, PlotCommand::MeasureBetweenCursors,
+               L"Measure &between cursors");
     AppendItem(menu, MF_STRING | EnabledIf(Zoomed(paint.zoom.zoom)), PlotCommand::ZoomOut, L"&Zoom out\tHome");
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -164,6 +179,17 @@ void AskLevel(PlotPaint& paint) {
     SetTriggerByUser(paint, settings);
 }
 
+// With the time cursors on, the scans from A to B; else what is shown.
+void CopyShownData(const PlotPaint& paint) {
+    const PlotFrame& frame = paint.frame;
+    ShownSpan span = CopiedSpan(paint.zoom);
+    if (paint.cursors.TimeOn()) {
+        const ScanSpan between = ScansBetween(paint.cursors, frame.plan.actualRate, frame.scans.scanCount);
+        span = ShownSpan{between.first, between.count};
+    }
+    CopyPlotData(GetParent(appState.plotWindow), frame, span);
+}
+
 // Trigger settings and the scale take effect with the next half buffer; a
 // new level shows on the plot at once.
 void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> levelHere) {
@@ -173,12 +199,14 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
             paint.measurementsShown = !paint.measurementsShown;
             InvalidatePlot(false);
             return;
+        case PlotCommand::MeasureBetweenCursors:
+            paint.cursors.measureBetween = !paint.cursors.measureBetween;
+            InvalidatePlot(false);
+            return;
         case PlotCommand::CopyPicture:
             CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow, paint, appState.plotRect);
             return;
-        case PlotCommand::CopyData:
-            CopyPlotData(GetParent(appState.plotWindow), paint.frame, CopiedSpan(paint.zoom));
-            return;
+        case PlotCommand::CopyData: CopyShownData(paint); return;
         case PlotCommand::ZoomOut:
             ShowWholePicture(paint);
             InvalidatePlot(true);
@@ -186,6 +214,10 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
         case PlotCommand::TypeLevel: AskLevel(paint); return;
         case PlotCommand::ForceTrigger: ForceTrigger(appState.trigger); return;
         default: break;
+    }
+    if (const std::optional<CursorMode> mode = CursorModeOf(command)) {
+        SetCursorMode(paint, *mode);
+        return;
     }
     const std::optional<ValueScale> scale = ScaleAfter(command, appState.scale.chosen, paint.frame.yAxis.value.hi);
     if (scale) {

@@ -129,7 +129,9 @@ PixelRect WorkAreaOf(HWND window) {
 // about to point at. Placed by the program: the tooltip's own move onto
 // the screen would take it over the boxes.
 void ShowBoxTip(ReadoutTips& tips, HWND box) {
-    tips.boxText = MeasurementsOf(*tips.shown, GetDlgCtrlID(box) - IDC_CH0);
+    const bool between = tips.cursors != nullptr && tips.cursors->measuredBetween;
+    tips.boxText = MeasurementsOf(*tips.shown, between ? tips.cursors->between : tips.shown->measurements,
+                                  GetDlgCtrlID(box) - IDC_CH0);
     if (!SetText(tips, tips.box, tips.boxText.text)) return;
     TTTOOLINFOW tool = ToolOf(tips, nullptr);
     const LRESULT size = SendMessageW(tips.box.window, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
@@ -172,11 +174,13 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom) {
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom,
+                       const CursorPicture* cursors) {
     tips = ReadoutTips{};
     tips.dialog = dialog;
     tips.shown = &shown;
     tips.zoom = zoom;
+    tips.cursors = cursors;
     for (int id = IDC_CH0; id <= IDC_CH3; ++id)
         SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, reinterpret_cast<DWORD_PTR>(&tips));
 }

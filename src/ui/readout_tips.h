@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "cursors/cursors.h"
 #include "plot/zoomed_frame.h"
 #include "readout/readout.h"
 
@@ -28,6 +29,7 @@ struct ReadoutTips {
     HWND dialog = nullptr;
     const PlotFrame* shown = nullptr;  // the paint's frame, the picture shown
     const ZoomView* zoom = nullptr;    // the paint's zoom: the readout reads its span's columns
+    const CursorPicture* cursors = nullptr;  // the paint's: the measurements between the cursors, when asked for
     TrackingTip box;                   // a check box's measurements
     TrackingTip cursor;                // the readout over the data area
     HWND boxUnderMouse = nullptr;
@@ -42,7 +44,8 @@ struct ReadoutTips {
 // draw; each tooltip is made when the mouse first needs it. Forgetting them,
 // as the dialog goes, destroys them and removes what watches the check
 // boxes' mouse.
-void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom = nullptr);
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom = nullptr,
+                       const CursorPicture* cursors = nullptr);
 void ForgetReadoutTips(ReadoutTips& tips);
 
 // The mouse over the dialog, in its client coordinates: over the data area

@@ -104,6 +104,36 @@ TEST(CopyDataText, NoScansNoText) {
 
 // Every number, the granted rate's too, takes the separator given; the
 // cells stay apart by tabs, the signs and digits as they were.
+// Part of the scans (those between the cursors, or a zoom's span) reads as
+// the same lines of the whole text, times from the picture's left edge; a
+// part beyond the scans is cut to them.
+TEST(CopyDataText, PartOfTheScansIsThoseLinesOfTheWhole) {
+    std::vector<std::int16_t> samples;
+    for (int s = 0; s < 50; ++s) samples.insert(samples.end(), {static_cast<std::int16_t>(s * 100 - 2000), 7});
+    const Scans scans(samples, 2);
+    const PlotPlan plan = PlanOf(kRangeBipolar10V, 20000, {0, 2});
+    const std::vector<std::wstring> whole = Split(DataText(plan, scans.shown, L"."), L"\r\n");
+    struct Row {
+        const char* desc;
+        std::int32_t first, count;
+        std::int32_t from, to;  // the scans expected
+    };
+    const Row rows[] = {
+        {"from A to B", 12, 9, 12, 21},
+        {"one scan", 30, 1, 30, 31},
+        {"past the end", 45, 20, 45, 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desc);
+        std::vector<std::wstring> expected = {whole[0]};
+        expected.insert(expected.end(), whole.begin() + 1 + row.from, whole.begin() + 1 + row.to);
+        expected.push_back(L"");
+        EXPECT_EQ(expected, Split(DataText(plan, scans.shown, L".", ShownSpan{row.first, row.count}), L"\r\n"));
+    }
+    EXPECT_EQ(L"", DataText(plan, scans.shown, L".", ShownSpan{50, 3}));
+    EXPECT_EQ(L"", DataText(plan, scans.shown, L".", ShownSpan{10, 0}));
+}
+
 TEST(CopyDataText, TheUsersSeparatorInEveryNumberTabsBetweenCells) {
     struct Row {
         const char* desc;

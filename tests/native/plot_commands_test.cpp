@@ -152,4 +152,15 @@ TEST(PlotCommands, ATriggerSourceNotAcquiredCarriesNoDot) {
     EXPECT_EQ(CheckedTriggerItems(TriggerSettings{}, 0).source, PlotCommand::TriggerOff) << "Off needs no channel";
 }
 
+// The Cursors items: each mode's item carries the dot and chooses that
+// mode; no other command is a mode's.
+TEST(PlotCommands, CursorItemsChooseTheirModes) {
+    for (CursorMode mode : {CursorMode::Off, CursorMode::Time, CursorMode::TimeAndVoltage}) {
+        EXPECT_EQ(mode, CursorModeOf(CursorModeCommand(mode)));
+    }
+    for (PlotCommand other : {PlotCommand::MeasureBetweenCursors, PlotCommand::HoldScale, PlotCommand::None}) {
+        EXPECT_FALSE(CursorModeOf(other).has_value());
+    }
+}
+
 }  // namespace
