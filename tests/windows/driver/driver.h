@@ -160,6 +160,10 @@ void RightClickPlot(HWND dialog, POINT inPlot);
 // delivers them: to the dialog, which hears the mouse over the plot.
 // Returns at once.
 void DragOnPlot(HWND dialog, POINT from, POINT to);
+// A click of the left button at a point of the plot control, with the
+// keys that the click's message says are held (MK_SHIFT), posted to the
+// dialog as above. Returns at once.
+void ClickPlot(HWND dialog, POINT inPlot, WPARAM keys = 0);
 // The mouse wheel turned by `notches` (positive: away from the user) with
 // the pointer at a point of the plot control, as Windows delivers it when
 // the dialog's window has the focus; returns at once.

@@ -58,6 +58,13 @@ void DragOnPlot(HWND dialog, POINT from, POINT to) {
   PostMessageW(dialog, WM_LBUTTONUP, 0, InDialog(dialog, to));
 }
 
+void ClickPlot(HWND dialog, POINT inPlot, WPARAM keys) {
+  const LPARAM where = InDialog(dialog, inPlot);
+  PostMessageW(dialog, WM_MOUSEMOVE, keys, where);
+  PostMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON | keys, where);
+  PostMessageW(dialog, WM_LBUTTONUP, keys, where);
+}
+
 void WheelOnPlot(HWND dialog, POINT inPlot, int notches) {
   RECT plot;
   GetWindowRect(Control(dialog, IDC_PLOT), &plot);
