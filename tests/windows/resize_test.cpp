@@ -269,7 +269,7 @@ TEST(ResizeOnScreen, AThousandResizesLeaveGdiObjectsAndPrivateBytesFlat) {
             ResizeClient(scope.dialog, client.cx + grow, client.cy + grow / 2);
         }
     };
-    resizes(50);  // Wine's caches warm up
+    resizes(400);  // Wine's caches warm up on every size the loop makes
     const e2e::Holdings before = e2e::HoldingsOf(scope.program);
     resizes(1000);
     const e2e::Holdings after = e2e::HoldingsOf(scope.program);
