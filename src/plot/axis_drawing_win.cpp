@@ -18,14 +18,20 @@ void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY) {
 
 }  // namespace
 
+void DrawValueTick(DeviceContext dc, std::int32_t from, std::int32_t to, std::int32_t row, std::int32_t labelRight,
+                   std::int32_t baseline, const AxisLabel& label) {
+    DrawLine(dc, from, row, to, row);
+    DrawLabel(dc, labelRight, baseline, label);
+}
+
 void Axis::DrawValueAxis(DeviceContext dc, const PixelRect& plotRect, const AxisMarks& marks) const {
     const ValueAxisTicks ticks = ValueAxisTicksOf(*this, plotRect, marks);
     // Labels hang right-aligned on their baseline; text output leaves the
     // current position alone.
     SetTextAlign(dc, TA_BASELINE | TA_RIGHT);
     for (int i = 0; i < ticks.count; ++i) {
-        DrawLine(dc, ticks.longFrom, ticks.longRows[i], ticks.longTo, ticks.longRows[i]);
-        DrawLabel(dc, ticks.labelRight, ticks.labelBaselines[i], ticks.labels[i]);
+        DrawValueTick(dc, ticks.longFrom, ticks.longTo, ticks.longRows[i], ticks.labelRight,
+                      ticks.labelBaselines[i], ticks.labels[i]);
     }
     for (int i = 0; i < ticks.count - 1; ++i)
         DrawLine(dc, ticks.shortFrom, ticks.shortRows[i], ticks.shortTo, ticks.shortRows[i]);

@@ -26,6 +26,12 @@ int LabelDecimals(double step) {
     return kMaxDecimals;
 }
 
+std::int32_t RowOf(const Axis& axis, double value) {
+    return RoundToInt32(static_cast<float>(axis.Map(static_cast<float>(value))));
+}
+
+}  // namespace
+
 // A value label that reads zero reads "0" in every unit and at every
 // precision ("0", not "0.0m"): the zero of a symmetric axis is the same in
 // all of them. Time labels keep their unit from the first one on ("0m"),
@@ -47,12 +53,6 @@ AxisLabel FormatLabel(double value, int decimals, const wchar_t* unit, bool plai
     label.count = count;
     return label;
 }
-
-std::int32_t RowOf(const Axis& axis, double value) {
-    return RoundToInt32(static_cast<float>(axis.Map(static_cast<float>(value))));
-}
-
-}  // namespace
 
 bool TimeLabelFits(std::int32_t column, std::int32_t labelWidth, std::int32_t clientWidth) {
     // Centred text begins labelWidth / 2 (truncated) left of its point.

@@ -19,6 +19,11 @@ struct AxisLabel {
     std::int32_t count;         // characters of text; negative when the label does not fit
 };
 
+// value with the given decimals and the unit's prefix appended; "0" alone
+// for a zero when plainZero, as on the value axis. count is negative when
+// the label would not fit.
+AxisLabel FormatLabel(double value, int decimals, const wchar_t* unit, bool plainZero);
+
 // Bottom to top: the five long ticks carry the labels -b, -b/2, 0, b/2, b;
 // the four short ticks lie between them. A tick is drawn from the column
 // ...From up to, not including, ...To. Until the first half buffer of a run
@@ -81,3 +86,7 @@ TimeAxisTicks SpanTimeAxisTicksOf(const SpanColumns& columns, const PixelRect& p
 // labels, in the font and pen selected into dc, no label reaching past the
 // control's width.
 void DrawTimeAxisTicks(DeviceContext dc, const TimeAxisTicks& ticks, std::int32_t clientWidth);
+// Windows build only: a long tick left of the data area, its label
+// right-aligned on its baseline, as the value axis draws them.
+void DrawValueTick(DeviceContext dc, std::int32_t from, std::int32_t to, std::int32_t row, std::int32_t labelRight,
+                   std::int32_t baseline, const AxisLabel& label);

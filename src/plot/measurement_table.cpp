@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "readout/spectrum_text.h"
 #include "traces/channel_colours.h"
 
 namespace {
@@ -33,10 +34,16 @@ TableRow HeadRow(const wchar_t* heading) {
     return row;
 }
 
-TableRow ChannelRow(int physicalChannel, const MeasurementTexts& texts) {
+// A channel's row in its colour, its name in the first column, "CH0".
+TableRow RowOfChannel(int physicalChannel) {
     TableRow row = {};
     row.colour = ChannelColours[physicalChannel];
-    std::swprintf(row.cells[kChannel].text.text, kReadoutChars, L"CH%d", physicalChannel);
+    std::swprintf(row.cells[0].text.text, kReadoutChars, L"CH%d", physicalChannel);
+    return row;
+}
+
+TableRow ChannelRow(int physicalChannel, const MeasurementTexts& texts) {
+    TableRow row = RowOfChannel(physicalChannel);
     row.cells[kMinimum].text = texts.minimum;
     row.cells[kMaximum].text = texts.maximum;
     row.cells[kPeakToPeak].text = texts.peakToPeak;
@@ -114,7 +121,59 @@ std::int32_t PlaceColumns(const std::int32_t* widths, std::int32_t gap, std::int
     return x;
 }
 
+// The table's rows one a line, its box round them at plotRect's top left.
+MeasurementTable PlaceTable(MeasurementTable table, const std::int32_t* widths, const PixelRect& plotRect,
+                            const PlotLayout& layout, const TableFont& font) {
+    const int rowCount = table.rowCount;
+    const std::int32_t left = plotRect.left + layout.tableInset;
+    const std::int32_t top = plotRect.top + layout.tableInset;
+    const std::int32_t lastRight =
+        PlaceColumns(widths, layout.tableColumnGap, left + layout.tablePadding, table.rows, rowCount);
+    for (int r = 0; r < rowCount; ++r) table.rows[r].top = top + layout.tablePadding + r * font.lineHeight;
+
+    const std::int32_t right = lastRight + layout.tablePadding;
+    const std::int32_t bottom = top + 2 * layout.tablePadding + rowCount * font.lineHeight;
+    table.box = PixelRect{left, top, std::min(right, plotRect.right), std::min(bottom, plotRect.bottom)};
+    return table;
+}
+
+enum FigureColumn { kFigureChannel, kPeak, kThd, kSnr, kSinad, kEnob, kFigureColumns };
+static_assert(kFigureColumns <= kTableColumns, "the figures fit the table's record");
+
+constexpr const wchar_t* kFigureHeads[kFigureColumns] = {L"", L"Peak", L"THD", L"SNR", L"SINAD", L"ENOB"};
+// As wide as the figures read at most, so that the table keeps its size
+// from picture to picture.
+constexpr const wchar_t* kWidestFigures[kFigureColumns] = {L"", L"000.0 kHz  -000.00 dBV", L"-000.0 dB",
+                                                           L"-000.0 dB", L"-000.0 dB", L"-00.00 bits"};
+
+TableRow FigureRow(int physicalChannel, const SpectrumFigureTexts& texts) {
+    TableRow row = RowOfChannel(physicalChannel);
+    const ReadoutLine* cells[kFigureColumns] = {nullptr,     &texts.peak,  &texts.thd,
+                                                &texts.snr, &texts.sinad, &texts.enob};
+    for (int c = kPeak; c < kFigureColumns; ++c) row.cells[c].text = *cells[c];
+    return row;
+}
+
 }  // namespace
+
+MeasurementTable LayOutFigureTable(const SpectrumFigures* figures, const std::uint16_t* channels, int channelCount,
+                                   const PixelRect& plotRect, const PlotLayout& layout, const TableFont& font) {
+    if (channelCount <= 0) return MeasurementTable{};
+    MeasurementTable table = {};
+    TableRow& heads = table.rows[0];
+    heads.colour = kTableHeadColour;
+    for (int c = 0; c < kFigureColumns; ++c) heads.cells[c].text = LineOf(kFigureHeads[c]);
+    table.rowCount = 1;
+    for (int i = 0; i < channelCount && i < kMaxChannels; ++i)
+        table.rows[table.rowCount++] = FigureRow(channels[i], FormatSpectrumFigures(figures[i]));
+
+    std::int32_t widths[kTableColumns] = {};
+    for (int c = 0; c < kFigureColumns; ++c) Widen(widths[c], font, kWidestFigures[c]);
+    for (int r = 0; r < table.rowCount; ++r) {
+        for (int c = 0; c < kFigureColumns; ++c) Widen(widths[c], font, table.rows[r].cells[c].text.text);
+    }
+    return PlaceTable(table, widths, plotRect, layout, font);
+}
 
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
                                         const TableFont& font, const wchar_t* head) {
@@ -131,14 +190,5 @@ MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredSc
 
     std::int32_t widths[kTableColumns] = {};
     MeasureColumns(frame, measured, unit, table.rows, rowCount, font, widths);
-    const std::int32_t left = plotRect.left + layout.tableInset;
-    const std::int32_t top = plotRect.top + layout.tableInset;
-    const std::int32_t lastRight =
-        PlaceColumns(widths, layout.tableColumnGap, left + layout.tablePadding, table.rows, rowCount);
-    for (int r = 0; r < rowCount; ++r) table.rows[r].top = top + layout.tablePadding + r * font.lineHeight;
-
-    const std::int32_t right = lastRight + layout.tablePadding;
-    const std::int32_t bottom = top + 2 * layout.tablePadding + rowCount * font.lineHeight;
-    table.box = PixelRect{left, top, std::min(right, plotRect.right), std::min(bottom, plotRect.bottom)};
-    return table;
+    return PlaceTable(table, widths, plotRect, layout, font);
 }

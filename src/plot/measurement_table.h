@@ -12,6 +12,7 @@
 #include "readout/readout_text.h"
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
+#include "spectrum/spectrum_figures.h"
 
 // The channel, minimum, maximum, peak-to-peak, mean, RMS, frequency,
 // period, and "clipped" for a channel that reached its range's limit.
@@ -74,6 +75,13 @@ MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredSc
 // The head of measurements of the whole picture while a part is shown.
 constexpr const wchar_t kWholePictureHead[] = L"Whole";
 
+// The spectrum's figures as a table of the same kind at the top-left of
+// the spectrum's area: a row of heads (Peak, THD, SNR, SINAD, ENOB), then
+// one row a channel of the list, "—" where it has no peak. Columns as wide
+// as the widest each can read, so that the table keeps its size.
+MeasurementTable LayOutFigureTable(const SpectrumFigures* figures, const std::uint16_t* channels, int channelCount,
+                                   const PixelRect& plotRect, const PlotLayout& layout, const TableFont& font);
+
 // Windows build only: the font selected into dc, measured there; dc must
 // outlive the record.
 TableFont TableFontOf(DeviceContext dc);
@@ -89,3 +97,9 @@ PixelRect DrawMeasurementTable(DeviceContext dc, FontHandle font, const PlotFram
 // opaque black and the text in the font selected into dc, clipped to the
 // box. Makes no drawing object.
 void DrawTableRows(DeviceContext dc, const PixelRect& box, const TableRow* rows, int rowCount);
+
+// Windows build only: the spectrum's figures' table over what dc holds, as
+// DrawMeasurementTable draws the measurements'; returns the box drawn.
+PixelRect DrawFigureTable(DeviceContext dc, FontHandle font, const SpectrumFigures* figures,
+                          const std::uint16_t* channels, int channelCount, const PixelRect& plotRect,
+                          const PlotLayout& layout);

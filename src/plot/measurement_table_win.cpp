@@ -26,6 +26,16 @@ PixelRect DrawMeasurementTable(HDC dc, HFONT font, const PlotFrame& frame, const
     return table.box;
 }
 
+PixelRect DrawFigureTable(HDC dc, HFONT font, const SpectrumFigures* figures, const std::uint16_t* channels,
+                          int channelCount, const PixelRect& plotRect, const PlotLayout& layout) {
+    const Selection selected(dc, font);
+    const MeasurementTable table =
+        LayOutFigureTable(figures, channels, channelCount, plotRect, layout, TableFontOf(dc));
+    if (table.rowCount == 0) return PixelRect{};
+    DrawTableRows(dc, table.box, table.rows, table.rowCount);
+    return table.box;
+}
+
 void DrawTableRows(HDC dc, const PixelRect& tableBox, const TableRow* rows, int rowCount) {
     const RECT box = {tableBox.left, tableBox.top, tableBox.right, tableBox.bottom};
     // Opaque: under a translucent backing the traces would run on through

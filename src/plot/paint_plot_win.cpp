@@ -11,6 +11,8 @@
 #include "plot/paint_plot_win.h"
 #include "plot/top_down_bitmap_win.h"
 #include "plot/plot_layout.h"
+#include "plot/spectrum_drawing_win.h"
+#include "plot/spectrum_view.h"
 #include "plot/trigger_mark_win.h"
 
 namespace gdip = Gdiplus::DllExports;
@@ -23,6 +25,37 @@ bool Frozen(const PlotPaint& paint) { return paint.held || paint.kept; }
 // The drawing objects of list entry i: those of its physical channel.
 const ChannelDrawingObjects& DrawingOf(const PlotPaint& paint, const PlotPlan& plan, int i) {
     return paint.drawing[plan.channels[i]];
+}
+
+// Where the time picture is drawn: from the whole data area, where its
+// points lie, onto the area it is shown in, row for row when the two are
+// the same.
+struct TimeFit {
+    PixelRect from;
+    PixelRect to;
+    bool Same() const { return from.top == to.top && from.bottom == to.bottom; }
+    // The rows' scale, top row onto top row and bottom onto bottom.
+    float Scale() const {
+        return static_cast<float>(to.bottom - 1 - to.top) / static_cast<float>(from.bottom - 1 - from.top);
+    }
+};
+
+// The traces' points through the fit; nothing when it maps row for row.
+void FitPoints(GpGraphics* graphics, const TimeFit& fit) {
+    if (fit.Same()) return;
+    const float scale = fit.Scale();
+    gdip::GdipScaleWorldTransform(graphics, 1.0f, scale, Gdiplus::MatrixOrderAppend);
+    gdip::GdipTranslateWorldTransform(graphics, 0.0f, static_cast<float>(fit.to.top) - scale * fit.from.top,
+                                      Gdiplus::MatrixOrderAppend);
+}
+
+// The value axis as the time picture shows it: mapped onto the area shown.
+Axis ShownValueAxis(const Axis& yAxis, const TimeFit& fit) {
+    if (fit.Same()) return yAxis;
+    Axis shown = yAxis;
+    shown.pixel.Set(static_cast<float>(fit.to.bottom - 1), static_cast<float>(fit.to.top));
+    shown.UpdateMap();
+    return shown;
 }
 
 // All envelopes, then all bands over them; within a layer the channel
@@ -95,8 +128,29 @@ bool PrepareLineRows(LineRows& lineRows, HDC compatibleWith, int width, int heig
     return true;
 }
 
-// The mean lines on the rows of lineRows, which hold the picture so far.
-void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame, const PlotLayout& layout) {
+// What a paint draws, and where: the time picture fitted to its area, the
+// spectrum in its own, or both.
+struct Pictures {
+    bool time;
+    bool spectrum;
+    TimeFit fit;
+    PixelRect spectrumArea;
+};
+
+// The lines, on top of all fills: the time picture's mean lines through
+// its fit, the spectrum's lines as they are.
+void DrawLines(GpGraphics* graphics, PlotPaint& paint, const PlotFrame& frame, const Pictures& pictures,
+               const PlotLayout& layout) {
+    if (pictures.time) {
+        FitPoints(graphics, pictures.fit);
+        DrawMeans(graphics, paint, frame, layout);
+        gdip::GdipResetWorldTransform(graphics);
+    }
+    if (pictures.spectrum) DrawSpectrumLines(graphics, paint.spectrum, paint.drawing, pictures.spectrumArea);
+}
+
+// The lines on the rows of lineRows, which hold the picture so far.
+void DrawLinesOnRows(PlotPaint& paint, const PlotFrame& frame, const Pictures& pictures, const PlotLayout& layout) {
     const LineRows& lineRows = paint.lineRows;
     // GDI may still hold the copy of the picture in its batch.
     GdiFlush();
@@ -106,19 +160,27 @@ void DrawMeansOnRows(const PlotPaint& paint, const PlotFrame& frame, const PlotL
         return;
     GpGraphics* graphics = nullptr;
     if (gdip::GdipGetImageGraphicsContext(pixels, &graphics) == Gdiplus::Ok) {
-        DrawMeans(graphics, paint, frame, layout);
+        DrawLines(graphics, paint, frame, pictures, layout);
         gdip::GdipDeleteGraphics(graphics);
     }
     gdip::GdipDisposeImage(pixels);
 }
 
-// Margins in the button face, the data area black.
-void DrawBackground(HDC dc, const RECT& client, const RECT& dataArea) {
+RECT RectOf(const PixelRect& area) { return RECT{area.left, area.top, area.right, area.bottom}; }
+
+// Margins in the button face, the data areas black: one picture's, or the
+// time picture's and the spectrum's, which are then the same.
+void DrawBackground(HDC dc, const RECT& client, const ViewAreas& areas) {
+    const RECT time = RectOf(areas.time);
+    const RECT spectrum = RectOf(areas.spectrum);
     const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, dataArea.left, dataArea.top, dataArea.right, dataArea.bottom);
+    ExcludeClipRect(dc, time.left, time.top, time.right, time.bottom);
+    ExcludeClipRect(dc, spectrum.left, spectrum.top, spectrum.right, spectrum.bottom);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RestoreDC(dc, saved);
-    FillRect(dc, &dataArea, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FillRect(dc, &time, black);
+    FillRect(dc, &spectrum, black);
 }
 
 // The DIB section of the mean lines, selected into a memory context of its
@@ -169,9 +231,9 @@ double ShownSeconds(const PlotPaint& paint, const PlotFrame& frame) {
 // What goes over the traces, on whichever context holds the finished
 // picture: the trigger's mark, the cursors, the measurements table if it is
 // shown, and the status line, in the plot control's font.
-void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC target, const PixelRect& plotRect,
-                    const PlotLayout& layout) {
-    DrawTriggerMark(dc, MarkToDraw(paint, frame), frame, plotRect, layout);
+void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, const Axis& yAxis, HDC target,
+                    const PixelRect& plotRect, const PlotLayout& layout) {
+    DrawTriggerMark(dc, MarkToDraw(paint, frame), frame.xAxis, yAxis, plotRect, layout);
     const auto font = static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT));
     DrawCursors(dc, font, paint.cursors, paint.cursorPicture, frame, ShownSeconds(paint, frame), plotRect, layout);
     PixelRect tableBox = {};
@@ -186,39 +248,61 @@ void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, HDC 
 // there: under Wine a graphics object on a device context strokes each line
 // segment as a GDI path, several times slower than its own drawing on a
 // bitmap's rows, while it blends the fills through GDI faster than on rows.
-// The trigger's mark, the measurements table and the status line go on top
-// of everything.
-void PaintAcquisition(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC target, PlotGeometry geometry,
-                      const PlotLayout& layout, BackBuffer form) {
+// The spectrum's lines go on the rows with the mean lines. The trigger's
+// mark, the measurements table and the status line go on top of
+// everything, over the time picture, or the status line alone over the
+// spectrum shown alone.
+void PaintPictures(PlotPaint& paint, const PlotFrame& frame, HDC memory, HDC target, PlotGeometry geometry,
+                   const Pictures& pictures, const PlotLayout& layout, BackBuffer form) {
     const PlotPlan& plan = frame.plan;
-    const PixelRect& plotRect = geometry.dataArea;
+    const PixelRect& plotRect = pictures.fit.to;
     const ClientSize& client = geometry.client;
-    frame.yAxis.DrawValueAxis(memory, plotRect, layout);
-    if (paint.zoom.shown) {
-        DrawTimeAxisTicks(memory, SpanTimeAxisTicksOf(paint.zoom.columns, plotRect, layout, plan.actualRate),
-                          client.width);
-    } else {
-        frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate, client.width);
+    const Axis yAxis = ShownValueAxis(frame.yAxis, pictures.fit);
+    if (pictures.time) {
+        yAxis.DrawValueAxis(memory, plotRect, layout);
+        if (paint.zoom.shown) {
+            DrawTimeAxisTicks(memory, SpanTimeAxisTicksOf(paint.zoom.columns, plotRect, layout, plan.actualRate),
+                              client.width);
+        } else {
+            frame.xAxis.DrawTimeAxis(memory, plotRect, layout, plan.scansPerHalf, plan.actualRate, client.width);
+        }
     }
+    if (pictures.spectrum) DrawSpectrumAxes(memory, paint.spectrum, pictures.spectrumArea, layout, client.width);
 
     const RECT clientRect = {0, 0, client.width, client.height};
     const RowsDc rows(paint.lineRows, form == BackBuffer::DibSection ? target : nullptr, clientRect);
     {
         const DcGraphics onBackBuffer(memory);
         if (onBackBuffer.graphics) {
-            DrawFills(onBackBuffer.graphics, paint, frame);
-            if (!rows.dc) DrawMeans(onBackBuffer.graphics, paint, frame, layout);
+            if (pictures.time) {
+                FitPoints(onBackBuffer.graphics, pictures.fit);
+                DrawFills(onBackBuffer.graphics, paint, frame);
+                gdip::GdipResetWorldTransform(onBackBuffer.graphics);
+            }
+            if (!rows.dc) DrawLines(onBackBuffer.graphics, paint, frame, pictures, layout);
         }
     }
-    if (!rows.dc) {
-        DrawOverTraces(memory, paint, frame, target, plotRect, layout);
-        BitBlt(target, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
-        return;
+    HDC finished = memory;
+    if (rows.dc) {
+        BitBlt(rows.dc, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
+        DrawLinesOnRows(paint, frame, pictures, layout);
+        finished = rows.dc;
     }
-    BitBlt(rows.dc, 0, 0, client.width, client.height, memory, 0, 0, SRCCOPY);
-    DrawMeansOnRows(paint, frame, layout);
-    DrawOverTraces(rows.dc, paint, frame, target, plotRect, layout);
-    BitBlt(target, 0, 0, client.width, client.height, rows.dc, 0, 0, SRCCOPY);
+    // Over the spectrum, its figures' table; the status line goes over the
+    // time picture where that is shown, else clear of the figures.
+    PixelRect figureBox = {};
+    if (pictures.spectrum && paint.measurementsShown) {
+        const SpectrumPass& spectrum = paint.spectrum;
+        figureBox = DrawFigureTable(finished, static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT)), spectrum.figures,
+                                    spectrum.channels, HasSpectrum(spectrum) ? spectrum.channelCount : 0,
+                                    pictures.spectrumArea, layout);
+    }
+    if (pictures.time) {
+        DrawOverTraces(finished, paint, frame, yAxis, target, plotRect, layout);
+    } else {
+        DrawStatus(finished, paint, frame, target, pictures.spectrumArea, figureBox, layout);
+    }
+    BitBlt(target, 0, 0, client.width, client.height, finished, 0, 0, SRCCOPY);
 }
 
 PlotLayout LayoutFor(const PlotGeometry& geometry, HDC target) {
@@ -230,6 +314,14 @@ PlotLayout LayoutFor(const PlotGeometry& geometry, HDC target) {
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target) {
     FrameToPaint(paint, exchange);
     RefitFrame(paint.frame, geometry.dataArea);
+    // Without the memory for a new length the spectrum shows nothing; the
+    // next frame tries again.
+    UpdateSpectrum(paint.spectrum, paint.frame);
+    if (paint.spectrum.levelAxisMoved) {
+        paint.spectrum.levelAxisMoved = false;
+        // This paint may cover the data area alone; the next covers the labels.
+        if (HWND control = WindowFromDC(target)) InvalidateRect(control, nullptr, FALSE);
+    }
     PaintFrame(paint, paint.frame, geometry, target, LayoutFor(geometry, target), BackBuffer::DibSection);
 }
 
@@ -239,6 +331,14 @@ void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext ta
 }
 
 const PlotFrame& ShownFrame(const PlotPaint& paint) { return paint.zoom.shown ? paint.zoom.frame : paint.frame; }
+
+TimePicture ShownTimePicture(const PlotPaint& paint, const PixelRect& dataArea) {
+    const PlotView view = paint.spectrum.settings.view;
+    const PixelRect& painted = paint.areas.time;
+    const bool split = view == PlotView::TimeAndSpectrum && painted.bottom > painted.top;
+    const PixelRect area = split ? painted : dataArea;
+    return TimePicture{ShowsTime(view), area, ShownValueAxis(paint.frame.yAxis, TimeFit{dataArea, area})};
+}
 
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange) {
     // Published with every start and stop, the frame's channel count is the
@@ -272,18 +372,23 @@ void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry,
     SetBkColor(memory.dc, GetBkColor(target));
     Selection bitmap(memory.dc, paint.backBitmap);
 
-    const PixelRect& plot = geometry.dataArea;
-    DrawBackground(memory.dc, client, RECT{plot.left, plot.top, plot.right, plot.bottom});
-    const PlotFrame& shown = ZoomedFrameOf(paint.zoom, frame, plot);
+    const PlotView view = paint.spectrum.settings.view;
+    const ViewAreas areas = ViewAreasOf(view, geometry.dataArea, layout);
+    paint.areas = areas;
+    DrawBackground(memory.dc, client, areas);
+    // The zoomed span's points lie on the whole data area, as the frame's do.
+    const PlotFrame& shown = ZoomedFrameOf(paint.zoom, frame, geometry.dataArea);
     // From the whole picture's scans, which the zoomed frame does not hold,
     // in the columns that this paint shows.
     const SpanColumns columns = paint.zoom.shown ? paint.zoom.columns : ColumnsUnderZoom(paint.zoom, frame);
     ReadCursorPicture(paint.cursors, frame, columns, paint.cursorPicture);
     if (frame.plan.channelCount != 0) {
-        PaintAcquisition(paint, shown, memory.dc, target, geometry, layout, form);
+        const Pictures pictures = {ShowsTime(view), ShowsSpectrum(view), TimeFit{geometry.dataArea, areas.time},
+                                   areas.spectrum};
+        PaintPictures(paint, shown, memory.dc, target, geometry, pictures, layout, form);
         return;
     }
-    DrawStatus(memory.dc, paint, frame, target, plot, PixelRect{}, layout);
+    DrawStatus(memory.dc, paint, frame, target, ShowsTime(view) ? areas.time : areas.spectrum, PixelRect{}, layout);
     BitBlt(target, 0, 0, client.right, client.bottom, memory.dc, 0, 0, SRCCOPY);
 }
 
@@ -306,6 +411,8 @@ void ReleaseShownFrame(PlotPaint& paint) {
     paint.held = false;
     paint.kept = false;
     DropScans(paint.frame.scans);
+    // Their buffer may come back with another picture's scans.
+    paint.spectrum.transformedScans = nullptr;
 }
 
 void ReleasePlotPaint(PlotPaint& paint) {

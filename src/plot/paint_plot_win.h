@@ -6,6 +6,7 @@
 #include "acquisition/frame_exchange.h"
 #include "cursors/cursors.h"
 #include "plot/measurement_table.h"
+#include "plot/spectrum_pass.h"
 #include "plot/trigger_status.h"
 #include "plot/zoomed_frame.h"
 #include "platform_handles.h"
@@ -83,6 +84,12 @@ struct PlotPaint {
     // each paint; off by default, so that a paint without it shows no
     // status.
     TriggerView trigger;
+    // What the plot shows, and the spectrum of the frame, made by the paint
+    // that takes the frame (plot/spectrum_pass.h).
+    SpectrumPass spectrum;
+    // Where the last paint put the time picture and the spectrum, for what
+    // reads values off them; empty before the first paint.
+    ViewAreas areas = {};
 };
 
 // What the measurements table and tooltips show of the frame that the
@@ -117,8 +124,9 @@ struct PlotGeometry {
 
 // The program's paint of the plot control into target (any device context):
 // the frame to paint from exchange, mapped again to the geometry's data area
-// where it was made for another (plot/frame_refit.h), the layout for the
-// geometry's DPI (the one the data area was laid out with), the DIB section.
+// where it was made for another (plot/frame_refit.h), its spectrum when that
+// is shown, the layout for the geometry's DPI (the one the data area was
+// laid out with), the DIB section.
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target);
 
 // The picture that the record's last paint drew, its frame as it is, drawn
@@ -133,12 +141,26 @@ void RepaintShownFrame(PlotPaint& paint, PlotGeometry geometry, DeviceContext ta
 // reads this.
 const PlotFrame& ShownFrame(const PlotPaint& paint);
 
+// Where the time picture lies as the record's last paint drew it, for what
+// reads levels off it or grabs its marks: its area within dataArea and its
+// value axis mapped onto that area; dataArea and the frame's own axis when
+// it is shown alone or nothing was painted yet. Not shown in Spectrum.
+struct TimePicture {
+    bool shown;
+    PixelRect area;
+    Axis yAxis;
+};
+TimePicture ShownTimePicture(const PlotPaint& paint, const PixelRect& dataArea);
+
 // The frame that the record's next paint draws: the newest that exchange
 // publishes, taken now, unless the record holds or keeps its frame.
 const PlotFrame& FrameToPaint(PlotPaint& paint, FrameExchange& exchange);
 
 // A paint of frame with the record's back buffer and drawing objects, at the
-// geometry, layout and form given.
+// geometry, layout and form given: the time picture, the record's spectrum,
+// or both, the time picture above, as the record's view chooses. The
+// time picture's points lie on the whole data area, as the processing maps
+// them; above the spectrum they are drawn fitted to the upper area.
 void PaintFrame(PlotPaint& paint, const PlotFrame& frame, PlotGeometry geometry, DeviceContext target,
                 const PlotLayout& layout, BackBuffer form);
 

@@ -6,11 +6,11 @@
 #include "platform_handles.h"
 #include "scaling/pixel_rect.h"
 
-struct PlotFrame;
+struct Axis;
 struct PlotLayout;
 struct TriggerMark;
 
-// The mark on the frame's axes: the frame's own, or where the user has just
-// put it. Nothing when the mark is not shown.
-void DrawTriggerMark(DeviceContext dc, const TriggerMark& mark, const PlotFrame& frame, const PixelRect& plotRect,
-                     const PlotLayout& layout);
+// The mark on the picture's axes, as drawn over plotRect: the frame's own,
+// or where the user has just put it. Nothing when the mark is not shown.
+void DrawTriggerMark(DeviceContext dc, const TriggerMark& mark, const Axis& xAxis, const Axis& yAxis,
+                     const PixelRect& plotRect, const PlotLayout& layout);

@@ -42,7 +42,8 @@ void AppendNumber(std::wstring& out, double value, Digits digits, const std::wst
     AppendFixed(out, std::llround(value * digits.scale), digits.decimals, separator);
 }
 
-// "20000", or "19999.5": the granted rate to a thousandth, trailing zeros left out.
+}  // namespace
+
 std::wstring RateText(double rate, const std::wstring& separator) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%.3f", rate);
@@ -53,6 +54,12 @@ std::wstring RateText(double rate, const std::wstring& separator) {
     if (point != std::wstring::npos) shown.replace(point, 1, separator);
     return shown;
 }
+
+void AppendDecimal(std::wstring& out, double value, int decimals, const std::wstring& separator) {
+    AppendNumber(out, value, Digits{decimals, std::pow(10.0, decimals)}, separator);
+}
+
+namespace {
 
 void AppendHeader(std::wstring& out, const PlotPlan& plan, int entries, const std::wstring& separator) {
     out += L"t (s) at " + RateText(plan.actualRate, separator) + L" Sa/s";

@@ -20,6 +20,12 @@
 // digit, a sign, longer than three characters), then ".".
 std::wstring CellDecimalSeparator(const std::wstring& usersSeparator);
 
+// value rounded to decimals, half away from zero, with the separator before
+// its decimals: a cell's number.
+void AppendDecimal(std::wstring& out, double value, int decimals, const std::wstring& separator);
+// "20000", or "19999.5": a rate to a thousandth, trailing zeros left out.
+std::wstring RateText(double rate, const std::wstring& separator);
+
 // The text of the frame's scans, with decimalSeparator (as
 // CellDecimalSeparator gives it) between each number's whole part and its
 // decimals; empty when it has none. A zoomed picture copies the scans of

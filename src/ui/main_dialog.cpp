@@ -340,8 +340,7 @@ INT_PTR OnInitDialog(HWND dialog) {
     ShowRateWithSpin(dialog);
     MakeChannelBoxes(dialog);
     StartKeyFilter(dialog);
-    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint.frame, &mainDialog.paint.zoom,
-                      &mainDialog.paint.cursorPicture);
+    CreateReadoutTips(mainDialog.tips, dialog, mainDialog.paint);
     RecordStartLayout(dialog);
     return TRUE;
 }
@@ -429,7 +428,7 @@ void OnDrawItem(const DRAWITEMSTRUCT& item) {
     if (previous != nullptr) SelectObject(item.hDC, previous);
     RefreshReadoutTips(mainDialog.tips);
 #ifdef OSVARO_TEST_HOOKS
-    AfterPlotPaint(item.hwndItem);
+    AfterPlotPaint(item.hwndItem, mainDialog.paint.spectrum.picturesTransformed);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include "plot/gdi_holders_win.h"
 #include "plot/paint_plot_win.h"
 #include "readout/data_text.h"
+#include "readout/spectrum_text.h"
 #include "res/resource.h"
 #include "ui/show_message.h"
 #include "ui/user_locale.h"
@@ -121,17 +122,33 @@ bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& d
     return dib && GiveToClipboard(owner, CF_DIB, dib);
 }
 
-bool CopyPlotData(HWND owner, const PlotFrame& frame, ShownSpan span) {
+namespace {
+
+// The text that makeText writes with the user's decimal separator, on the
+// clipboard; false when it is empty, or nothing was copied.
+template <typename MakeText>
+bool CopyText(HWND owner, MakeText makeText) {
     HGLOBAL text = nullptr;
     try {
-        const std::wstring data =
-            DataText(frame.plan, frame.scans, CellDecimalSeparator(UsersDecimalSeparator()), span);
+        const std::wstring data = makeText(CellDecimalSeparator(UsersDecimalSeparator()));
         if (data.empty()) return false;
         text = GlobalTextOf(data);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return text && GiveToClipboard(owner, CF_UNICODETEXT, text);
+}
+
+}  // namespace
+
+bool CopyPlotData(HWND owner, const PlotFrame& frame, ShownSpan span) {
+    return CopyText(owner,
+                    [&](const std::wstring& separator) { return DataText(frame.plan, frame.scans, separator, span); });
+}
+
+bool CopySpectrumData(HWND owner, const SpectrumPass& spectrum) {
+    return CopyText(owner,
+                    [&](const std::wstring& separator) { return SpectrumDataText(TableOf(spectrum), separator); });
 }
 
 bool IsCopyChord(const MSG& message) {

@@ -14,6 +14,7 @@
 
 struct PlotFrame;
 struct PlotPaint;
+struct SpectrumPass;
 
 // The picture that the record's last paint drew, drawn again by the paint
 // into a bitmap of the plot control's size: the same pixels whether the
@@ -24,6 +25,10 @@ bool CopyPlotPicture(HWND owner, HWND plot, PlotPaint& paint, const PixelRect& d
 // The frame's scans as Unicode text (readout/data_text.h) with the user's
 // decimal separator; false when it has none, or nothing was copied.
 bool CopyPlotData(HWND owner, const PlotFrame& frame, ShownSpan span = ShownSpan{0, INT32_MAX});
+
+// The spectrum's bins as Unicode text (readout/spectrum_text.h) with the
+// user's decimal separator; false when it has none, or nothing was copied.
+bool CopySpectrumData(HWND owner, const SpectrumPass& spectrum);
 
 // Ctrl+C, which copies the picture while the focus is in the main dialog
 // and not in the rate field (whose text it copies as always).

@@ -43,6 +43,14 @@ enum class PlotCommand : unsigned {
     CursorsTime = 501,
     CursorsTimeAndVoltage = 502,
     MeasureBetweenCursors = 510,
+    // The View submenu (ui/spectrum_commands.h).
+    ViewTime = 600,
+    ViewSpectrum = 601,
+    ViewTimeAndSpectrum = 602,
+    LogFrequency = 610,
+    Window0 = 620,     // one a window, in SpectrumWindow's order
+    Averaging0 = 630,  // one an averaging, in kSpectrumAveragingChoices' order
+    PeakHold = 640,
 };
 
 static_assert(static_cast<unsigned>(PlotCommand::TriggerCh0) + kMaxChannels <=

@@ -63,19 +63,19 @@ std::int32_t PositionAtPixel(const PlotPaint& paint, std::int32_t x) {
 
 MarkSpots SpotsOf(const PlotPaint& paint) {
     const TriggerMark& mark = ShownMark(paint);
-    const PlotFrame& frame = paint.frame;
-    const PixelRect& area = appState.plotRect;
+    const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
+    const PixelRect& area = picture.area;
     const PlotLayout layout = PlotLayoutFor(PlotDpi());
-    const int row = std::clamp(RoundToInt32(frame.yAxis.Map(mark.levelVolts)), area.top,
+    const int row = std::clamp(RoundToInt32(picture.yAxis.Map(mark.levelVolts)), area.top,
                                area.bottom - layout.triggerMarkWidth / 2 - 1);
     return MarkSpots{area, row, ColumnX(paint, mark.column), layout.triggerMarkLength, layout.triggerMarkWidth};
 }
 
 void Drag(POINT inPlot, PlotPaint& paint, MarkGrab dragged) {
     TriggerSettings settings = ReadTriggerSettings(appState.trigger);
-    const PlotFrame& frame = paint.frame;
+    const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
     if (dragged == MarkGrab::Level) {
-        settings.levelVolts = ClampToRange(LevelAtRow(frame.yAxis, appState.plotRect, inPlot.y), ChosenVoltsPerCount());
+        settings.levelVolts = ClampToRange(LevelAtRow(picture.yAxis, picture.area, inPlot.y), ChosenVoltsPerCount());
     } else {
         settings.positionPercent = PositionAtPixel(paint, inPlot.x);
     }
@@ -104,6 +104,8 @@ void OnPlotButtonDown(HWND dialog, POINT point, bool shift, PlotPaint& paint, Pl
     const POINT inPlot = InPlot(dialog, point);
     if (!OverPlot(inPlot)) return;
     SetFocus(appState.plotWindow);
+    // The spectrum alone hides the time picture: no marks to grab, no span to pan.
+    if (!ShownTimePicture(paint, appState.plotRect).shown) return;
     const bool markShown = ShownMark(paint).shown && paint.frame.plan.channelCount != 0;
     const MarkGrab grab = markShown ? MarkAt(SpotsOf(paint), inPlot.x, inPlot.y) : MarkGrab::None;
     if (grab == MarkGrab::None) {

@@ -20,6 +20,7 @@
 #include "ui/plot_input_cursors.h"
 #include "ui/readout_tips.h"
 #include "ui/scale_commands.h"
+#include "ui/spectrum_commands.h"
 
 namespace {
 
@@ -35,12 +36,14 @@ std::uint32_t ChannelsToChooseFrom() {
 
 // The level in volts that the shown picture's value axis gives a point of
 // the plot control, read as the menu opens, so that a rescale while it is
-// open moves nothing; nothing off the data area, or while it shows no axes.
-std::optional<double> LevelHere(const PlotFrame& shown, POINT inPlot) {
-    const PixelRect& area = appState.plotRect;
+// open moves nothing; nothing off the time picture's area, or while it
+// shows no axes.
+std::optional<double> LevelHere(const PlotPaint& paint, POINT inPlot) {
+    const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
+    const PixelRect& area = picture.area;
     const bool inside = inPlot.x >= area.left && inPlot.x < area.right && inPlot.y >= area.top && inPlot.y < area.bottom;
-    if (shown.plan.channelCount == 0 || !inside) return std::nullopt;
-    return LevelAtRow(shown.yAxis, area, inPlot.y);
+    if (paint.frame.plan.channelCount == 0 || !picture.shown || !inside) return std::nullopt;
+    return LevelAtRow(picture.yAxis, area, inPlot.y);
 }
 
 // AppendMenuW with a command of the menu.
@@ -136,6 +139,40 @@ HMENU MakeCursorsMenu(const Cursors& cursors) {
     return menu;
 }
 
+// Copy data copies the spectrum's bins while the spectrum is shown alone;
+// with the time picture beside it, the picture's samples, as in Time.
+bool CopiesSpectrum(const PlotPaint& paint) { return paint.spectrum.settings.view == PlotView::Spectrum; }
+
+UINT CheckedIf(bool checked) { return checked ? MF_CHECKED : MF_UNCHECKED; }
+
+HMENU MakeViewMenu(const SpectrumSettings& settings) {
+    HMENU menu = CreatePopupMenu();
+    AppendItem(menu, MF_STRING, PlotCommand::ViewTime, L"&Time");
+    AppendItem(menu, MF_STRING, PlotCommand::ViewSpectrum, L"&Spectrum");
+    AppendItem(menu, MF_STRING, PlotCommand::ViewTimeAndSpectrum, L"Time &and spectrum");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendItem(menu, MF_STRING | CheckedIf(settings.logFrequency), PlotCommand::LogFrequency, L"&Log frequency");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    static const wchar_t* const windows[kSpectrumWindowCount] = {L"&Hann window", L"&Flat top window",
+                                                                 L"&Rectangular window", L"&Blackman-Harris window"};
+    for (int w = 0; w < kSpectrumWindowCount; ++w)
+        AppendItem(menu, MF_STRING, NthCommand(PlotCommand::Window0, w), windows[w]);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    static const wchar_t* const averaging[kAveragingChoices] = {L"Averaging &off", L"Average over &4",
+                                                                L"Average over &16", L"Average over &64"};
+    for (int a = 0; a < kAveragingChoices; ++a)
+        AppendItem(menu, MF_STRING, NthCommand(PlotCommand::Averaging0, a), averaging[a]);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendItem(menu, MF_STRING | CheckedIf(settings.peakHold), PlotCommand::PeakHold, L"&Peak hold");
+
+    CheckRadioItem(menu, PlotCommand::ViewTime, PlotCommand::ViewTimeAndSpectrum, ViewCommand(settings.view));
+    CheckRadioItem(menu, PlotCommand::Window0, NthCommand(PlotCommand::Window0, kSpectrumWindowCount - 1),
+                   WindowCommand(settings.window));
+    CheckRadioItem(menu, PlotCommand::Averaging0, NthCommand(PlotCommand::Averaging0, kAveragingChoices - 1),
+                   AveragingCommand(settings.averaging));
+    return menu;
+}
+
 // Destroying the menu destroys its submenus with it.
 HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     HMENU menu = CreatePopupMenu();
@@ -143,6 +180,8 @@ HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(trigger), L"&Trigger");
     const HMENU scale = MakeScaleMenu(appState.scale.chosen, paint.frame);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(scale), L"&Scale");
+    const HMENU view = MakeViewMenu(paint.spectrum.settings);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&View");
     AppendItem(menu, MF_STRING | (paint.held ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Hold, L"&Hold\tPause");
     AppendItem(menu, MF_STRING | (paint.measurementsShown ? MF_CHECKED : MF_UNCHECKED), PlotCommand::Measurements,
                L"&Measurements");
@@ -155,7 +194,8 @@ HMENU MakePlotMenu(const PlotPaint& paint, std::optional<double> levelHere) {
     // Further items: a separator, then each with its command and mnemonic.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendItem(menu, MF_STRING, PlotCommand::CopyPicture, L"Copy &picture\tCtrl+C");
-    AppendItem(menu, MF_STRING | EnabledIf(!paint.frame.scans.Empty()), PlotCommand::CopyData, L"Copy &data");
+    const bool copiable = CopiesSpectrum(paint) ? HasSpectrum(paint.spectrum) : !paint.frame.scans.Empty();
+    AppendItem(menu, MF_STRING | EnabledIf(copiable), PlotCommand::CopyData, L"Copy &data");
     return menu;
 }
 
@@ -206,7 +246,13 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
         case PlotCommand::CopyPicture:
             CopyPlotPicture(GetParent(appState.plotWindow), appState.plotWindow, paint, appState.plotRect);
             return;
-        case PlotCommand::CopyData: CopyShownData(paint); return;
+        case PlotCommand::CopyData:
+            if (CopiesSpectrum(paint)) {
+                CopySpectrumData(GetParent(appState.plotWindow), paint.spectrum);
+            } else {
+                CopyShownData(paint);
+            }
+            return;
         case PlotCommand::ZoomOut:
             ShowWholePicture(paint);
             InvalidatePlot(true);
@@ -217,6 +263,13 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
     }
     if (const std::optional<CursorMode> mode = CursorModeOf(command)) {
         SetCursorMode(paint, *mode);
+        return;
+    }
+    if (const std::optional<SpectrumSettings> spectrum = SpectrumSettingsAfter(command, paint.spectrum.settings)) {
+        ChooseSpectrumSettings(paint.spectrum, *spectrum);
+        // Shown from the frame as it is: held, kept or the newest.
+        UpdateSpectrum(paint.spectrum, paint.frame);
+        InvalidatePlot(true);
         return;
     }
     const std::optional<ValueScale> scale = ScaleAfter(command, appState.scale.chosen, paint.frame.yAxis.value.hi);
@@ -278,7 +331,7 @@ bool OnPlotContextMenu(HWND dialog, LPARAM screenPoint, PlotPaint& paint, Readou
     POINT inPlot = at;
     ScreenToClient(plot, &inPlot);
 
-    const std::optional<double> levelHere = LevelHere(paint.frame, inPlot);
+    const std::optional<double> levelHere = LevelHere(paint, inPlot);
     HMENU menu = MakePlotMenu(paint, levelHere);
     // The readout would stay beside the menu: the mouse that it follows
     // now moves over the menu.

@@ -4,7 +4,9 @@
 #include <windowsx.h>
 
 #include "acquisition/app_state.h"
+#include "plot/paint_plot_win.h"
 #include "readout/readout.h"
+#include "readout/spectrum_text.h"
 #include "res/resource.h"
 #include "ui/screen_fit.h"
 
@@ -80,29 +82,53 @@ void WatchLeaving(HWND window) {
     TrackMouseEvent(&leave);
 }
 
-// The data area in the dialog's client coordinates.
-RECT DataAreaInDialog(const ReadoutTips& tips) {
-    const PixelRect& area = appState.plotRect;
+// An area of the plot control in the dialog's client coordinates.
+RECT InDialog(const ReadoutTips& tips, const PixelRect& area) {
     RECT r = {area.left, area.top, area.right, area.bottom};
     MapWindowPoints(appState.plotWindow, tips.dialog, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
-// The readout of the column under point, beside it; none outside the data
-// area or while the picture shows no acquisition.
-void ShowReadoutAt(ReadoutTips& tips, POINT point) {
-    const RECT area = DataAreaInDialog(tips);
+RECT DataAreaInDialog(const ReadoutTips& tips) { return InDialog(tips, appState.plotRect); }
+
+// What the readout says at point: the spectrum's bin there, or the time
+// picture's column; nothing elsewhere, or while the picture shows no
+// acquisition.
+ReadoutText ReadoutTextAt(const ReadoutTips& tips, POINT point) {
+    const PlotPaint& paint = *tips.paint;
+    const PlotView view = paint.spectrum.settings.view;
+    const RECT spectrum = InDialog(tips, paint.areas.spectrum);
+    if (ShowsSpectrum(view) && PtInRect(&spectrum, point)) {
+        const std::int32_t column = point.x - spectrum.left + paint.areas.spectrum.left;
+        return SpectrumReadoutText(ReadingAtColumn(paint.spectrum, paint.areas.spectrum, column));
+    }
+    const RECT time = InDialog(tips, paint.areas.time);
     // A zoomed picture reads the span's columns, or its samples.
     const bool zoomed = tips.zoom != nullptr && tips.zoom->shown;
     const PlotFrame& frame = zoomed ? tips.zoom->frame : *tips.shown;
-    const std::int32_t column =
-        PtInRect(&area, point) ? ColumnAt(frame, point.x - area.left + appState.plotRect.left) : -1;
-    tips.cursorText = ReadoutAt(frame, column, zoomed ? FirstShownScan(*tips.zoom) : 0);
+    const bool overTime = ShowsTime(view) && PtInRect(&time, point);
+    const std::int32_t column = overTime ? ColumnAt(frame, point.x - time.left + paint.areas.time.left) : -1;
+    return ReadoutAt(frame, column, zoomed ? FirstShownScan(*tips.zoom) : 0);
+}
+
+// The readout under point, beside it.
+void ShowReadoutAt(ReadoutTips& tips, POINT point) {
+    tips.cursorText = ReadoutTextAt(tips, point);
     const bool wasShown = tips.cursor.shown;
     POINT screen = point;
     ClientToScreen(tips.dialog, &screen);
     Show(tips, tips.cursor, tips.cursorText.text, POINT{screen.x + kCursorTipOffset.x, screen.y + kCursorTipOffset.y});
     if (tips.cursor.shown && !wasShown) WatchLeaving(tips.dialog);
+}
+
+// While the spectrum is shown, a channel's figures follow its measurements.
+void AppendFiguresOf(ReadoutTips& tips, int physicalChannel) {
+    const SpectrumPass& spectrum = tips.paint->spectrum;
+    if (!ShowsSpectrum(spectrum.settings.view) || tips.boxText.text[0] == L'\0') return;
+    for (int i = 0; i < spectrum.channelCount; ++i) {
+        if (spectrum.channels[i] == physicalChannel)
+            AppendSpectrumFigures(tips.boxText, FormatSpectrumFigures(spectrum.figures[i]));
+    }
 }
 
 // The four check boxes on the screen, one above the other.
@@ -129,9 +155,11 @@ PixelRect WorkAreaOf(HWND window) {
 // about to point at. Placed by the program: the tooltip's own move onto
 // the screen would take it over the boxes.
 void ShowBoxTip(ReadoutTips& tips, HWND box) {
+    const int channel = GetDlgCtrlID(box) - IDC_CH0;
     const bool between = tips.cursors != nullptr && tips.cursors->measuredBetween;
-    tips.boxText = MeasurementsOf(*tips.shown, between ? tips.cursors->between : tips.shown->measurements,
-                                  GetDlgCtrlID(box) - IDC_CH0);
+    tips.boxText =
+        MeasurementsOf(*tips.shown, between ? tips.cursors->between : tips.shown->measurements, channel);
+    AppendFiguresOf(tips, channel);
     if (!SetText(tips, tips.box, tips.boxText.text)) return;
     TTTOOLINFOW tool = ToolOf(tips, nullptr);
     const LRESULT size = SendMessageW(tips.box.window, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
@@ -174,13 +202,13 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom,
-                       const CursorPicture* cursors) {
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotPaint& paint) {
     tips = ReadoutTips{};
     tips.dialog = dialog;
-    tips.shown = &shown;
-    tips.zoom = zoom;
-    tips.cursors = cursors;
+    tips.shown = &paint.frame;
+    tips.paint = &paint;
+    tips.zoom = &paint.zoom;
+    tips.cursors = &paint.cursorPicture;
     for (int id = IDC_CH0; id <= IDC_CH3; ++id)
         SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, reinterpret_cast<DWORD_PTR>(&tips));
 }

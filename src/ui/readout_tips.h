@@ -11,6 +11,7 @@
 #include "readout/readout.h"
 
 struct PlotFrame;
+struct PlotPaint;
 
 // One tracking tooltip, shown and placed by the program itself: the
 // comctl32 tooltip's own hit test does not see through the channels' group
@@ -30,6 +31,7 @@ struct ReadoutTips {
     const PlotFrame* shown = nullptr;  // the paint's frame, the picture shown
     const ZoomView* zoom = nullptr;    // the paint's zoom: the readout reads its span's columns
     const CursorPicture* cursors = nullptr;  // the paint's: the measurements between the cursors, when asked for
+    const PlotPaint* paint = nullptr;  // its view, areas and spectrum
     TrackingTip box;                   // a check box's measurements
     TrackingTip cursor;                // the readout over the data area
     HWND boxUnderMouse = nullptr;
@@ -44,12 +46,12 @@ struct ReadoutTips {
 // draw; each tooltip is made when the mouse first needs it. Forgetting them,
 // as the dialog goes, destroys them and removes what watches the check
 // boxes' mouse.
-void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotFrame& shown, const ZoomView* zoom = nullptr,
-                       const CursorPicture* cursors = nullptr);
+void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotPaint& paint);
 void ForgetReadoutTips(ReadoutTips& tips);
 
 // The mouse over the dialog, in its client coordinates: over the data area
-// the readout follows it, anywhere else it goes. The plot control is
+// the readout follows it, anywhere else it goes. Over the spectrum it reads
+// the bin under the pointer, over the time picture the column. The plot control is
 // transparent to the mouse (ui/plot_input.h), so the dialog hears the mouse
 // over it.
 void OnReadoutMouseMove(ReadoutTips& tips, POINT point);

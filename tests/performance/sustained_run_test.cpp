@@ -5,9 +5,11 @@
 // may have overflowed, and the module must have kept its pace, so the device
 // thread never waited; with paints made slow on purpose they coalesce
 // instead, and with the window's edge dragged all the while the plot
-// follows it without a gap. The figures (CPU time, memory) are printed and
-// written to a file for scripts/sustained-run; their targets are not
-// checked here.
+// follows it without a gap. With the spectrum shown (Blackman-Harris,
+// averaged over 16, the dearest), the paints transform the newest picture
+// each, and skip those that came while they drew. The figures (CPU time,
+// memory) are printed and written to a file for scripts/sustained-run;
+// their targets are not checked here.
 //
 // OSVARO_SUSTAINED_SECONDS sets how long each run acquires (default 5).
 #include <windows.h>
@@ -88,8 +90,18 @@ Memory MemoryOf(HANDLE process) {
     return memory;
 }
 
-std::uint64_t PaintsOf(HWND dialog) {
-    return reinterpret_cast<std::uintptr_t>(GetPropW(driver::Control(dialog, IDC_PLOT), kPaintCountProperty));
+std::uint64_t PropertyOf(HWND dialog, const wchar_t* property) {
+    return reinterpret_cast<std::uintptr_t>(GetPropW(driver::Control(dialog, IDC_PLOT), property));
+}
+std::uint64_t PaintsOf(HWND dialog) { return PropertyOf(dialog, kPaintCountProperty); }
+std::uint64_t SpectraOf(HWND dialog) { return PropertyOf(dialog, kSpectraCountProperty); }
+
+// The plot's menu at the plot's centre, walked by its mnemonics.
+bool ChooseFromPlotMenu(const driver::Program& program, HWND dialog, const std::wstring& mnemonics) {
+    RECT plot{};
+    GetClientRect(driver::Control(dialog, IDC_PLOT), &plot);
+    driver::RightClickPlot(dialog, POINT{plot.right / 2, plot.bottom / 2});
+    return driver::ChooseFromMenu(program, dialog, mnemonics);
 }
 
 std::uint64_t ReportCount(const std::map<std::string, std::string>& report, const char* key) {
@@ -105,6 +117,7 @@ struct Setting {
     int scansPerHalf;         // the plan for that rate
     int extraPaintMs;         // each paint made that much slower; 0: as built
     bool resizing = false;    // the window's edge dragged to and fro all the while
+    bool spectrum = false;    // the spectrum shown instead of the time picture
 };
 
 // One step of a drag of the window's bottom right corner every 10 ms, to
@@ -138,6 +151,10 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     ASSERT_NE(nullptr, dialog);
     ASSERT_TRUE(driver::SetText(driver::Control(dialog, IDC_RATE), setting.rate));
     ASSERT_TRUE(driver::WaitUntilPainted(dialog));
+    if (setting.spectrum) {
+        for (const wchar_t* item : {L"vs", L"vb", L"v1"})
+            ASSERT_TRUE(ChooseFromPlotMenu(program, dialog, item)) << item;
+    }
 
     const std::uint64_t paintsBefore = PaintsOf(dialog);
     ASSERT_EQ(driver::Outcome::Handled, driver::Click(program, dialog, IDC_START));
@@ -163,6 +180,7 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     const double cpuEnded = CpuSeconds(program.id);
     const double wall = (GetTickCount64() - started) / 1000.0;
     const std::uint64_t paints = PaintsOf(dialog) - paintsBefore;
+    const std::uint64_t spectra = SpectraOf(dialog);
     EXPECT_TRUE(driver::MessageBoxes(program).empty()) << "a message box during the run";
     ASSERT_EQ(driver::Outcome::Handled, driver::Click(program, dialog, IDC_STOP));
 
@@ -174,14 +192,14 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
 
     char line[512];
     std::snprintf(line, sizeof line,
-                  "%s | %d s | %llu half buffers produced (%.0f due) | %llu processed | %llu paints | "
+                  "%s | %d s | %llu half buffers produced (%.0f due) | %llu processed | %llu paints | %llu spectra | "
                   "%llu overflows | CPU %.0f %% of a core | working set %.1f MiB after 3 s, %.1f MiB at the end, "
                   "%.1f MiB peak | private %.1f MiB after 3 s, %.1f MiB at the end, %.1f MiB highest",
                   (std::string(setting.name) + (setting.resizing ? ", " + std::to_string(resizes) + " resizes" : ""))
                       .c_str(),
                   seconds, static_cast<unsigned long long>(produced), expected,
                   static_cast<unsigned long long>(processed), static_cast<unsigned long long>(paints),
-                  static_cast<unsigned long long>(overflows),
+                  static_cast<unsigned long long>(spectra), static_cast<unsigned long long>(overflows),
                   cpuStarted < 0 || cpuEnded < 0 ? -1.0 : 100.0 * (cpuEnded - cpuStarted) / wall,
                   settled.workingSetMiB, last.workingSetMiB, highest.peakWorkingSetMiB, settled.privateMiB,
                   last.privateMiB, highest.privateMiB);
@@ -197,6 +215,12 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
     // A device thread that waited on paints would fall behind the clock.
     EXPECT_GE(static_cast<double>(produced), 0.9 * expected - 1) << "the module lost its pace";
     EXPECT_GT(paints, 0u);
+    if (setting.spectrum) {
+        EXPECT_GT(spectra, 0u);
+        EXPECT_LE(spectra, paints) << "at most one transform a paint";
+    } else {
+        EXPECT_EQ(0u, spectra) << "the time view transforms nothing";
+    }
     EXPECT_LE(paints, processed + resizes + 2)
         << "no more paints than half buffers and resizes, and a few of the program's own";
     if (setting.extraPaintMs > 0) {
@@ -208,15 +232,17 @@ TEST_P(SustainedRun, EveryHalfBufferProcessedNoneOverflowedPaceKept) {
 }
 
 // 2,000,000 Sa/s: 65,536 scans a half buffer; 20,000 Sa/s: 1,792; and the
-// full rate again with every paint taking 100 ms more, and with the window
-// resized all the while.
+// full rate again with every paint taking 100 ms more, with the window
+// resized all the while, and with the spectrum shown.
 INSTANTIATE_TEST_SUITE_P(Rates, SustainedRun,
                          testing::Values(Setting{"TwoMegasamples", "2 MS/s", L"2000000", 2e6, 65536, 0},
                                          Setting{"TwentyKilosamples", "20 kS/s", L"20000", 2e4, 1792, 0},
                                          Setting{"TwoMegasamplesSlowPaint", "2 MS/s, paints 100 ms slower", L"2000000",
                                              2e6, 65536, 100},
                                          Setting{"TwoMegasamplesResizing", "2 MS/s, window resized throughout",
-                                             L"2000000", 2e6, 65536, 0, true}),
+                                             L"2000000", 2e6, 65536, 0, true},
+                                         Setting{"TwoMegasamplesSpectrum", "2 MS/s, spectrum shown", L"2000000", 2e6,
+                                             65536, 0, false, true}),
                          [](const testing::TestParamInfo<Setting>& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -17,10 +17,11 @@ DWORD ExtraPaintMs() {
 }  // namespace
 
 // Runs on the dialog's thread only, inside WM_DRAWITEM.
-void AfterPlotPaint(HWND plot) {
+void AfterPlotPaint(HWND plot, long long spectraTransformed) {
     static const DWORD extraMs = ExtraPaintMs();
     static std::uintptr_t paints = 0;
     ++paints;
     SetPropW(plot, kPaintCountProperty, reinterpret_cast<HANDLE>(paints));
+    SetPropW(plot, kSpectraCountProperty, reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(spectraTransformed)));
     if (extraMs > 0) Sleep(extraMs);
 }

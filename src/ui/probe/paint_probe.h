@@ -9,9 +9,14 @@
 // for a test process to read with GetPropW.
 constexpr wchar_t kPaintCountProperty[] = L"OsvaroPaintCount";
 
+// The plot control's window property that holds the number of pictures
+// whose spectrum the paints have transformed so far.
+constexpr wchar_t kSpectraCountProperty[] = L"OsvaroSpectraTransformed";
+
 // An environment variable of the probe only: a number of milliseconds that
 // each paint is made to take longer, as on a slow machine.
 constexpr wchar_t kExtraPaintMsVariable[] = L"OSVARO_PROBE_PAINT_MS";
 
-// Called by the main dialog right after each paint of the plot control.
-void AfterPlotPaint(WindowHandle plot);
+// Called by the main dialog right after each paint of the plot control,
+// with the pictures transformed so far.
+void AfterPlotPaint(WindowHandle plot, long long spectraTransformed);
