@@ -311,12 +311,18 @@ PlotLayout LayoutFor(const PlotGeometry& geometry, HDC target) {
 
 }  // namespace
 
+ShownSpan ScansOfInterest(const PlotPaint& paint, const PlotFrame& frame) {
+    if (!paint.cursors.TimeOn()) return SpanUnderZoom(paint.zoom, frame);
+    const ScanSpan between = ScansBetween(paint.cursors, frame.plan.actualRate, frame.scans.scanCount);
+    return ShownSpan{between.first, between.count};
+}
+
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target) {
     FrameToPaint(paint, exchange);
     RefitFrame(paint.frame, geometry.dataArea);
     // Without the memory for a new length the spectrum shows nothing; the
     // next frame tries again.
-    UpdateSpectrum(paint.spectrum, paint.frame);
+    UpdateSpectrum(paint.spectrum, paint.frame, ScansOfInterest(paint, paint.frame));
     if (paint.spectrum.levelAxisMoved) {
         paint.spectrum.levelAxisMoved = false;
         // This paint may cover the data area alone; the next covers the labels.

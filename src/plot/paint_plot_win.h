@@ -127,6 +127,11 @@ struct PlotGeometry {
 // where it was made for another (plot/frame_refit.h), its spectrum when that
 // is shown, the layout for the geometry's DPI (the one the data area was
 // laid out with), the DIB section.
+// The scans that Copy data copies and the spectrum transforms of `frame`:
+// with the time cursors on, those from A to B; else what the time picture
+// shows of it, zoomed or whole.
+ShownSpan ScansOfInterest(const PlotPaint& paint, const PlotFrame& frame);
+
 void PaintPlot(PlotPaint& paint, FrameExchange& exchange, PlotGeometry geometry, DeviceContext target);
 
 // The picture that the record's last paint drew, its frame as it is, drawn

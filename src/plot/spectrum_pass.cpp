@@ -75,11 +75,17 @@ void TakeFigures(SpectrumPass& pass) {
 
 }  // namespace
 
-ScansToTransform ScansToTransformOf(const PlotFrame& frame) {
+ScansToTransform ScansToTransformOf(const PlotFrame& frame, ShownSpan span) {
+    const std::int32_t all = frame.scans.scanCount;
     ScansToTransform scans;
-    scans.count = frame.scans.scanCount;
+    scans.first = std::clamp(span.first, 0, all);
+    scans.count = std::clamp(span.count, 0, all - scans.first);
     // The mark's column begins a column of decimation scans.
-    if (frame.mark.shown) scans.triggerScan = frame.mark.column * std::max<std::int32_t>(frame.plan.decimation, 1);
+    if (frame.mark.shown) {
+        const std::int32_t trigger =
+            frame.mark.column * std::max<std::int32_t>(frame.plan.decimation, 1) - scans.first;
+        if (trigger >= 0 && trigger < scans.count) scans.triggerScan = trigger;
+    }
     return scans;
 }
 
@@ -98,13 +104,20 @@ void ChooseSpectrumSettings(SpectrumPass& pass, const SpectrumSettings& settings
 }
 
 bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame) {
+    return UpdateSpectrum(pass, frame, ShownSpan{0, frame.scans.scanCount});
+}
+
+bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame, ShownSpan shownSpan) {
     if (!ShowsSpectrum(pass.settings.view)) {
         pass.transformedScans = nullptr;
         return true;
     }
     const ShownScans& shown = frame.scans;
-    if (shown.Empty() || shown.samples == pass.transformedScans || frame.plan.channelCount == 0) return true;
-    const ScansToTransform scans = ScansToTransformOf(frame);
+    if (shown.Empty() || frame.plan.channelCount == 0) return true;
+    const ScansToTransform scans = ScansToTransformOf(frame, shownSpan);
+    if (shown.samples == pass.transformedScans && scans.first == pass.transformedSpan.first &&
+        scans.count == pass.transformedSpan.count)
+        return true;
     const SpectrumSpan span = ChooseSpectrumSpan(scans.count, scans.triggerScan);
     if (span.length == 0) {
         Forget(pass);
@@ -116,6 +129,7 @@ bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame) {
         shown.samples + static_cast<std::ptrdiff_t>(scans.first + span.first) * shown.channelCount;
     TransformSpectrumPicture(pass.plan, pass.average, first, shown.channelCount, pass.voltsPerCount);
     pass.transformedScans = shown.samples;
+    pass.transformedSpan = ShownSpan{scans.first, scans.count};
     ++pass.picturesTransformed;
     TakeFigures(pass);
     return true;

@@ -24,6 +24,7 @@
 #include "spectrum/spectrum_figures.h"
 #include "spectrum/spectrum_plan.h"
 #include "traces/point_f.h"
+#include "zoom/time_zoom.h"
 
 struct SpectrumPass {
     SpectrumSettings settings;
@@ -45,6 +46,7 @@ struct SpectrumPass {
     // repaint of the same; null once the spectrum is not shown, as their
     // buffer may then be another picture's.
     const std::int16_t* transformedScans = nullptr;
+    ShownSpan transformedSpan;
     std::int64_t picturesTransformed = 0;
     // One point a column at most, grown only with the data area.
     std::vector<PointF> linePoints;
@@ -57,14 +59,15 @@ struct SpectrumPass {
 // Whether the pass holds a spectrum to draw.
 inline bool HasSpectrum(const SpectrumPass& pass) { return pass.plan.length > 0 && pass.channelCount > 0; }
 
-// The scans of a frame whose spectrum is shown: the picture's half buffer,
-// all of its scans. Zoom and cursors choose a span of them here.
+// The scans of a frame whose spectrum is shown: those of `span` (what the
+// time picture shows of it), cut to the frame's scans, with the trigger
+// point when it lies among them.
 struct ScansToTransform {
     std::int32_t first = 0;
     std::int32_t count = 0;
-    std::int32_t triggerScan = -1;  // from first; -1 when the picture did not trigger
+    std::int32_t triggerScan = -1;  // from first; -1 when the picture did not trigger there
 };
-ScansToTransform ScansToTransformOf(const PlotFrame& frame);
+ScansToTransform ScansToTransformOf(const PlotFrame& frame, ShownSpan span);
 
 // New settings from the menu: a change of the view, the window or the
 // averaging starts the averaging afresh; so does ticking peak hold.
@@ -75,6 +78,10 @@ void ChooseSpectrumSettings(SpectrumPass& pass, const SpectrumSettings& settings
 // Nothing for a repaint of the same frame, or a frame without scans. False
 // only when the memory for a new length cannot be had: the pass then
 // holds no spectrum.
+// `span` chooses the scans: the zoomed span, or those between the time
+// cursors; a new span of the same frame is transformed anew.
+bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame, ShownSpan span);
+// The same for the whole picture.
 bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame);
 
 // The shown level of a channel (a list entry of the pass) in each bin, dBV.

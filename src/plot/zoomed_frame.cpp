@@ -58,4 +58,7 @@ SpanColumns ColumnsUnderZoom(const ZoomView& view, const PlotFrame& whole) {
     return SpanColumns{0, whole.plan.decimation < 1 ? 1 : whole.plan.decimation, whole.plan.columns};
 }
 
-ShownSpan CopiedSpan(const ZoomView& view) { return view.shown ? view.span : ShownSpan{0, INT32_MAX}; }
+ShownSpan SpanUnderZoom(const ZoomView& view, const PlotFrame& whole) {
+    if (ZoomsFrame(view.zoom, whole)) return SpanOf(view.zoom, ZoomPictureOf(whole));
+    return ShownSpan{0, whole.scans.scanCount};
+}

@@ -47,6 +47,6 @@ inline std::int32_t FirstShownScan(const ZoomView& view) { return view.shown ? v
 // from these, so that several steps between two paints add up.
 SpanColumns ColumnsUnderZoom(const ZoomView& view, const PlotFrame& whole);
 
-// What Copy data copies of the view's last picture: the span's scans while
-// zoomed, all of them otherwise.
-ShownSpan CopiedSpan(const ZoomView& view);
+// The scans that the next paint shows of `whole` under view.zoom: the
+// span's while zoomed, all of them otherwise.
+ShownSpan SpanUnderZoom(const ZoomView& view, const PlotFrame& whole);

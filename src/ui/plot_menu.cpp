@@ -219,15 +219,8 @@ void AskLevel(PlotPaint& paint) {
     SetTriggerByUser(paint, settings);
 }
 
-// With the time cursors on, the scans from A to B; else what is shown.
 void CopyShownData(const PlotPaint& paint) {
-    const PlotFrame& frame = paint.frame;
-    ShownSpan span = CopiedSpan(paint.zoom);
-    if (paint.cursors.TimeOn()) {
-        const ScanSpan between = ScansBetween(paint.cursors, frame.plan.actualRate, frame.scans.scanCount);
-        span = ShownSpan{between.first, between.count};
-    }
-    CopyPlotData(GetParent(appState.plotWindow), frame, span);
+    CopyPlotData(GetParent(appState.plotWindow), paint.frame, ScansOfInterest(paint, paint.frame));
 }
 
 // Trigger settings and the scale take effect with the next half buffer; a
@@ -268,7 +261,7 @@ void CarryOut(PlotPaint& paint, PlotCommand command, std::optional<double> level
     if (const std::optional<SpectrumSettings> spectrum = SpectrumSettingsAfter(command, paint.spectrum.settings)) {
         ChooseSpectrumSettings(paint.spectrum, *spectrum);
         // Shown from the frame as it is: held, kept or the newest.
-        UpdateSpectrum(paint.spectrum, paint.frame);
+        UpdateSpectrum(paint.spectrum, paint.frame, ScansOfInterest(paint, paint.frame));
         InvalidatePlot(true);
         return;
     }

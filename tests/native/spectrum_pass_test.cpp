@@ -171,3 +171,49 @@ TEST(SpectrumPass, TheLineKeepsEachColumnsHighestBinOnTheAxesRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spectrum is of what the time picture shows: a span of the frame's
+// scans (zoomed, or between the cursors), transformed anew when the span
+// moves on the same frame, with the trigger point only where it lies in it.
+TEST(SpectrumPass, TransformsTheSpanShownOfTheFrame) {
+    SineFrame sine(1000.0, 1.0);
+    // The second half a 3 kHz sine of half the amplitude.
+    const float voltsPerCount = sine.frame.plan.voltsPerCount[0];
+    for (std::int32_t s = kScans / 2; s < kScans; ++s)
+        sine.samples[2 * s] = static_cast<std::int16_t>(std::lround(0.5 * std::sin(2 * kPi * 3000.0 * s / kRate) /
+                                                                    voltsPerCount));
+    SpectrumPass pass;
+    ChooseSpectrumSettings(pass, Showing(PlotView::Spectrum));
+
+    ASSERT_TRUE(UpdateSpectrum(pass, sine.frame, ShownSpan{kScans / 2, kScans / 2}));
+    EXPECT_EQ(FastSpectrumLength(kScans / 2), pass.plan.length);
+    ASSERT_TRUE(pass.figures[0].found);
+    EXPECT_NEAR(3000.0, pass.figures[0].peakHz, 5.0);
+    EXPECT_NEAR(-9.03, pass.figures[0].peakDbv, 0.2) << "0.5 V amplitude";
+
+    ASSERT_TRUE(UpdateSpectrum(pass, sine.frame, ShownSpan{0, kScans / 2}));
+    EXPECT_EQ(2, pass.picturesTransformed) << "the same frame, another span";
+    EXPECT_NEAR(1000.0, pass.figures[0].peakHz, 5.0);
+    ASSERT_TRUE(UpdateSpectrum(pass, sine.frame, ShownSpan{0, kScans / 2}));
+    EXPECT_EQ(2, pass.picturesTransformed) << "a repaint of the same span";
+
+    // A span past the frame's end is cut to its scans.
+    const ScansToTransform cut = ScansToTransformOf(sine.frame, ShownSpan{kScans - 100, 1000});
+    EXPECT_EQ(kScans - 100, cut.first);
+    EXPECT_EQ(100, cut.count);
+}
+
+TEST(SpectrumPass, TakesTheTriggerPointOnlyWhereItLiesInTheSpan) {
+    SineFrame sine(1000.0, 1.0);
+    sine.frame.mark.shown = true;
+    sine.frame.mark.column = 900;
+    EXPECT_EQ(900, ScansToTransformOf(sine.frame, ShownSpan{0, kScans}).triggerScan);
+    EXPECT_EQ(100, ScansToTransformOf(sine.frame, ShownSpan{800, 400}).triggerScan);
+    EXPECT_EQ(-1, ScansToTransformOf(sine.frame, ShownSpan{1000, 400}).triggerScan);
+    sine.frame.mark.shown = false;
+    EXPECT_EQ(-1, ScansToTransformOf(sine.frame, ShownSpan{0, kScans}).triggerScan);
+}
+
+}  // namespace

@@ -150,8 +150,7 @@ TEST(ZoomedPicture, CopyDataCopiesTheSpansScansTimedFromThePicturesLeftEdge) {
     RampFrame f;
     ZoomView view;
     view.zoom = TimeZoom{4096, 40000};
-    ZoomedFrameOf(view, f.frame, kWide);
-    const std::wstring text = DataText(f.frame.plan, f.frame.scans, L".", CopiedSpan(view));
+    const std::wstring text = DataText(f.frame.plan, f.frame.scans, L".", SpanUnderZoom(view, f.frame));
     std::size_t lines = 0;
     for (wchar_t c : text) lines += c == L'\n';
     EXPECT_EQ(1u + 16u, lines) << "the header and the span's scans";
@@ -160,8 +159,7 @@ TEST(ZoomedPicture, CopyDataCopiesTheSpansScansTimedFromThePicturesLeftEdge) {
     EXPECT_EQ(std::wstring::npos, text.find(L"\r\n0.0200080\t"));
 
     view.zoom = TimeZoom{};
-    ZoomedFrameOf(view, f.frame, kWide);
-    const std::wstring whole = DataText(f.frame.plan, f.frame.scans, L".", CopiedSpan(view));
+    const std::wstring whole = DataText(f.frame.plan, f.frame.scans, L".", SpanUnderZoom(view, f.frame));
     EXPECT_EQ(DataText(f.frame.plan, f.frame.scans, L"."), whole);
 }
 
