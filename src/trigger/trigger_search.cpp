@@ -1,6 +1,7 @@
 #include "trigger/trigger_search.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -68,55 +69,108 @@ struct LaneBands {
     }
 };
 
-// Scans of one channel in a history of interleaved scans.
+// The scans [first, end) of a history of interleaved scans that lie
+// together in memory, from `rows` on.
+struct ScanRun {
+    const std::int16_t* rows;
+    std::int32_t first;
+    std::int32_t end;
+};
+
+// Scans of one channel in a history of interleaved scans, held as the
+// previous half buffer's run and the current one's.
 struct SourceScans {
-    const std::int16_t* data;
+    ScanRun runs[2];
     int channelCount;
     int source;
 
-    std::int32_t At(std::int32_t scan) const { return data[scan * channelCount + source]; }
+    const std::int16_t* Row(const ScanRun& run, std::int32_t scan) const {
+        return run.rows + static_cast<std::ptrdiff_t>(scan - run.first) * channelCount;
+    }
 
     // The newest scan from `from` down to `lower` whose sample lies outside
-    // the band; lower - 1 when none does.
+    // the band; lower - 1 when none does. The current run first, then the
+    // previous one.
     std::int32_t PreviousOutside(std::int32_t from, std::int32_t lower, Band band, const LaneBands& lanes) const {
-        const std::int32_t blockScans = kLanes / channelCount;
-        std::int32_t scan = from;
-        while (lanes.usable && scan - blockScans + 1 >= lower &&
-               !lanes.AnyOutside(data + (scan - blockScans + 1) * channelCount)) {
-            scan -= blockScans;
-        }
-        for (; scan >= lower; --scan) {
-            if (band.Outside(At(scan))) return scan;
+        for (int r = 1; r >= 0; --r) {
+            const ScanRun& run = runs[r];
+            const std::int32_t top = from < run.end - 1 ? from : run.end - 1;
+            const std::int32_t bottom = lower > run.first ? lower : run.first;
+            if (top < bottom) continue;
+            const std::int32_t found = PreviousOutsideIn(run, top, bottom, band, lanes);
+            if (found >= bottom) return found;
         }
         return lower - 1;
     }
+
+    // The oldest scan from `from` up to `upper` whose sample lies outside
+    // the band; upper + 1 when none does.
+    std::int32_t NextOutside(std::int32_t from, std::int32_t upper, Band band, const LaneBands& lanes) const {
+        for (const ScanRun& run : runs) {
+            const std::int32_t bottom = from > run.first ? from : run.first;
+            const std::int32_t top = upper < run.end - 1 ? upper : run.end - 1;
+            if (top < bottom) continue;
+            const std::int32_t found = NextOutsideIn(run, bottom, top, band, lanes);
+            if (found <= top) return found;
+        }
+        return upper + 1;
+    }
+
+    // Within one run, [bottom, top]: whole blocks while they lie inside the
+    // band, then scan by scan.
+    std::int32_t PreviousOutsideIn(const ScanRun& run, std::int32_t top, std::int32_t bottom, Band band,
+                                   const LaneBands& lanes) const {
+        const std::int32_t blockScans = kLanes / channelCount;
+        std::int32_t scan = top;
+        while (lanes.usable && scan - blockScans + 1 >= bottom && !lanes.AnyOutside(Row(run, scan - blockScans + 1))) {
+            scan -= blockScans;
+        }
+        for (; scan >= bottom; --scan) {
+            if (band.Outside(Row(run, scan)[source])) return scan;
+        }
+        return bottom - 1;
+    }
+    std::int32_t NextOutsideIn(const ScanRun& run, std::int32_t bottom, std::int32_t top, Band band,
+                               const LaneBands& lanes) const {
+        const std::int32_t blockScans = kLanes / channelCount;
+        std::int32_t scan = bottom;
+        while (lanes.usable && scan + blockScans - 1 <= top && !lanes.AnyOutside(Row(run, scan))) {
+            scan += blockScans;
+        }
+        for (; scan <= top; ++scan) {
+            if (band.Outside(Row(run, scan)[source])) return scan;
+        }
+        return top + 1;
+    }
 };
 
-// Backwards from the newest candidate, so that the usual search ends within
-// about one period of the signal. A scan that reaches the level is a
-// crossing when, looking back, the signal left the band on the other side
-// before it reached the level again; else any crossing lies further back.
-// Rising, a sample reaches the level at or above it and leaves the band at
-// or below level - hysteresis; falling, the other way round.
+// The newest crossing: a scan that reaches the level after the signal was
+// last beyond the band on the other side rather than at the level. Looking
+// back from the newest scan that reaches the level, the newest scan beyond
+// the other side ends the run of scans that are not; the first scan in that
+// run that reaches the level is the newest crossing, since every later one
+// was preceded by another that reached it. Three searches in whole blocks,
+// so that a signal that stays at the level costs no more than one that
+// leaves it. Rising, a sample reaches the level at or above it and lies
+// beyond the other side at or below level - hysteresis; falling, the other
+// way round.
 std::int32_t FindNewest(const SourceScans& scans, std::int32_t begin, std::int32_t earliest, std::int32_t latest,
                         const CrossingRule& rule, std::int32_t hysteresis) {
     const bool rising = rule.edge == TriggerEdge::Rising;
     const std::int32_t level = rule.level;
     // Reaching the level: outside (-never, level), or (level, never).
     const Band reach = rising ? Band{-kNever, level} : Band{level, kNever};
-    // Reaching the level or leaving the band on the other side.
-    const Band either = rising ? Band{level - hysteresis, level} : Band{level, level + hysteresis};
+    // Beyond the band on the other side: outside (level - hysteresis, never),
+    // or (-never, level + hysteresis).
+    const Band other = rising ? Band{level - hysteresis, kNever} : Band{-kNever, level + hysteresis};
     const LaneBands reachLanes(reach, scans.channelCount, scans.source);
-    const LaneBands eitherLanes(either, scans.channelCount, scans.source);
-    std::int32_t candidate = latest;
-    for (;;) {
-        candidate = scans.PreviousOutside(candidate, earliest, reach, reachLanes);
-        if (candidate < earliest) return kNoCrossing;
-        const std::int32_t before = scans.PreviousOutside(candidate - 1, begin, either, eitherLanes);
-        if (before < begin) return kNoCrossing;  // never outside the band before it
-        if (!reach.Outside(scans.At(before))) return candidate;
-        candidate = before;
-    }
+    const LaneBands otherLanes(other, scans.channelCount, scans.source);
+    const std::int32_t newestReach = scans.PreviousOutside(latest, earliest, reach, reachLanes);
+    if (newestReach < earliest) return kNoCrossing;
+    const std::int32_t left = scans.PreviousOutside(newestReach - 1, begin, other, otherLanes);
+    if (left < begin) return kNoCrossing;  // never beyond the other side before it
+    const std::int32_t crossing = scans.NextOutside(left + 1, newestReach, reach, reachLanes);
+    return crossing >= earliest ? crossing : kNoCrossing;
 }
 
 }  // namespace
@@ -128,7 +182,10 @@ std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t trigge
     // The picture's first row lies between the first held row and the
     // current half buffer's first row, so that all its scans are held.
     const std::int32_t begin = history.previousHeld ? 0 : half;
-    const SourceScans scans{history.data, history.channelCount, history.source};
+    const std::int16_t* current =
+        history.current ? history.current : history.data + static_cast<std::ptrdiff_t>(half) * history.channelCount;
+    const SourceScans scans{{ScanRun{history.data, 0, half}, ScanRun{current, half, 2 * half}},
+                            history.channelCount, history.source};
     const std::int32_t hysteresis = rule.hysteresis < 1 ? 1 : rule.hysteresis;
     const std::int32_t crossing = FindNewest(scans, begin, begin + before, half + before, rule, hysteresis);
     return crossing == kNoCrossing ? kNoCrossing : crossing - before;

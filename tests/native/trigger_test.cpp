@@ -123,6 +123,15 @@ TEST(TriggerSearch, TableOfSignals) {
             const CrossingRule rule{row.level, row.hysteresis, row.edge};
             const std::int32_t column = TriggerColumn(columns, kDefaultTriggerPercent);
             const std::int32_t first = TriggeredFirstRow(history, column, row.decimation, rule);
+            // The same with each half buffer in a buffer of its own, just
+            // large enough, as a previous one that a picture handed over lies.
+            const auto halfCounts = static_cast<std::ptrdiff_t>(row.scansPerHalf * channels);
+            const std::vector<std::int16_t> previous(data.begin(), data.begin() + halfCounts);
+            const std::vector<std::int16_t> current(data.begin() + halfCounts, data.end());
+            SampleHistory apart = history;
+            apart.data = previous.data();
+            apart.current = current.data();
+            EXPECT_EQ(first, TriggeredFirstRow(apart, column, row.decimation, rule)) << "halves apart";
             if (row.expectedCrossing == kNoCrossing) {
                 EXPECT_EQ(kNoCrossing, first);
                 continue;
