@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "lanes/sse2_lanes.h"
 #include "scaling/nice_step.h"
 
 namespace {
@@ -19,53 +20,55 @@ namespace {
 constexpr float kBandsPerHalfSpan = 32.0f;
 constexpr std::int32_t kLeastHysteresis = 4;
 
-// A band that a sample lies outside of when it is at or below lo, or at or
-// above hi. Both ends are 32-bit, so that "never" lies beyond the counts.
-struct Band {
-    std::int32_t lo;
-    std::int32_t hi;
-    bool Outside(std::int32_t v) const { return v <= lo || v >= hi; }
-};
-constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
-
 // The search reads blocks of 96 samples of all channels at once, whole and
-// in storage order, eight to a vector register. Both 96 and 24 are
-// multiples of every channel count and of eight, so lane k of a block that
-// begins at a scan always holds list entry k % channelCount, and the lanes'
-// bounds repeat every three registers; only the source's lanes can match.
-using ShortLanes = std::int16_t __attribute__((vector_size(16)));
+// in storage order, eight to an SSE2 register. Both 96 and 24 are multiples
+// of every channel count and of eight, so lane k of a block that begins at a
+// scan always holds list entry k % channelCount, and the lanes' bounds
+// repeat every three registers; only the source's lanes can pass theirs.
+// A block's test takes the largest (above) or the smallest sample of each
+// lane across the registers that share a bound, and compares only those.
 constexpr int kLanes = 96;
-constexpr int kRegisters = kLanes / 8;
+constexpr int kRegisters = kLanes / Sse2::kLanes;
 constexpr int kPattern = 3;  // registers of 24 samples, after which the lanes repeat
 
-struct LaneBands {
-    ShortLanes below[kPattern];  // a sample below lies outside
-    ShortLanes above[kPattern];  // and one above
-    bool usable = true;          // false when the band leaves no sample inside
+// A bound that the source's sample lies beyond when it is at or above it
+// (above), or at or below it; 32-bit, so that a bound beyond the counts holds.
+struct Bound {
+    std::int32_t at;
+    bool above;
+    Sse2::V edge[kPattern];  // above: a sample greater lies beyond; below: one smaller
+    bool usable = true;      // false when every sample lies beyond
 
-    LaneBands(Band band, int channelCount, int source) {
-        // Outside means v <= lo or v >= hi: v < lo + 1 or v > hi - 1, where
-        // -32768 below and 32767 above hold no sample.
-        const std::int32_t lower = band.lo >= -32768 ? band.lo + 1 : -32768;
-        const std::int32_t upper = band.hi <= 32767 ? band.hi - 1 : 32767;
-        usable = lower <= 32767 && upper >= -32768;
-        for (int k = 0; k < 8 * kPattern; ++k) {
-            const bool theSource = k % channelCount == source;
-            below[k / 8][k % 8] = static_cast<std::int16_t>(theSource && usable ? lower : -32768);
-            above[k / 8][k % 8] = static_cast<std::int16_t>(theSource && usable ? upper : 32767);
+    Bound(std::int32_t at, bool above, int channelCount, int source) : at(at), above(above) {
+        // Beyond means v > at - 1 above, v < at + 1 below, where 32767 above
+        // and -32768 below pass no sample.
+        const std::int32_t never = above ? 32767 : -32768;
+        const std::int32_t edgeAt = above ? at - 1 : at + 1;
+        usable = above ? edgeAt >= -32768 : edgeAt <= 32767;
+        const std::int32_t sourceEdge = !usable ? never : above ? (edgeAt < never ? edgeAt : never)
+                                                                : (edgeAt > never ? edgeAt : never);
+        alignas(16) std::int16_t lanes[kPattern * Sse2::kLanes];
+        for (int k = 0; k < kPattern * Sse2::kLanes; ++k) {
+            lanes[k] = static_cast<std::int16_t>(k % channelCount == source ? sourceEdge : never);
         }
+        for (int r = 0; r < kPattern; ++r) edge[r] = Sse2::Load(lanes + Sse2::kLanes * r);
     }
 
-    bool AnyOutside(const std::int16_t* block) const {
-        ShortLanes any = {};
-        for (int r = 0; r < kRegisters; ++r) {
-            ShortLanes v;
-            std::memcpy(&v, block + 8 * r, sizeof v);
-            any |= (v < below[r % kPattern]) | (v > above[r % kPattern]);
+    bool Beyond(std::int32_t v) const { return above ? v >= at : v <= at; }
+
+    bool AnyBeyond(const std::int16_t* block) const {
+        Sse2::V extreme[kPattern];
+        for (int r = 0; r < kPattern; ++r) extreme[r] = Sse2::Load(block + Sse2::kLanes * r);
+        for (int r = kPattern; r < kRegisters; ++r) {
+            const Sse2::V v = Sse2::Load(block + Sse2::kLanes * r);
+            Sse2::V& e = extreme[r % kPattern];
+            e = above ? Sse2::Max16(e, v) : Sse2::Min16(e, v);
         }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &any, sizeof halves);
-        return (halves[0] | halves[1]) != 0;
+        Sse2::V any = Sse2::Zero();
+        for (int r = 0; r < kPattern; ++r) {
+            any = Sse2::Or(any, above ? Sse2::Greater16(extreme[r], edge[r]) : Sse2::Greater16(edge[r], extreme[r]));
+        }
+        return Sse2::Any(any);
     }
 };
 
@@ -88,57 +91,55 @@ struct SourceScans {
         return run.rows + static_cast<std::ptrdiff_t>(scan - run.first) * channelCount;
     }
 
-    // The newest scan from `from` down to `lower` whose sample lies outside
-    // the band; lower - 1 when none does. The current run first, then the
+    // The newest scan from `from` down to `lower` whose sample lies beyond
+    // the bound; lower - 1 when none does. The current run first, then the
     // previous one.
-    std::int32_t PreviousOutside(std::int32_t from, std::int32_t lower, Band band, const LaneBands& lanes) const {
+    std::int32_t PreviousBeyond(std::int32_t from, std::int32_t lower, const Bound& bound) const {
         for (int r = 1; r >= 0; --r) {
             const ScanRun& run = runs[r];
             const std::int32_t top = from < run.end - 1 ? from : run.end - 1;
             const std::int32_t bottom = lower > run.first ? lower : run.first;
             if (top < bottom) continue;
-            const std::int32_t found = PreviousOutsideIn(run, top, bottom, band, lanes);
+            const std::int32_t found = PreviousBeyondIn(run, top, bottom, bound);
             if (found >= bottom) return found;
         }
         return lower - 1;
     }
 
-    // The oldest scan from `from` up to `upper` whose sample lies outside
-    // the band; upper + 1 when none does.
-    std::int32_t NextOutside(std::int32_t from, std::int32_t upper, Band band, const LaneBands& lanes) const {
+    // The oldest scan from `from` up to `upper` whose sample lies beyond
+    // the bound; upper + 1 when none does.
+    std::int32_t NextBeyond(std::int32_t from, std::int32_t upper, const Bound& bound) const {
         for (const ScanRun& run : runs) {
             const std::int32_t bottom = from > run.first ? from : run.first;
             const std::int32_t top = upper < run.end - 1 ? upper : run.end - 1;
             if (top < bottom) continue;
-            const std::int32_t found = NextOutsideIn(run, bottom, top, band, lanes);
+            const std::int32_t found = NextBeyondIn(run, bottom, top, bound);
             if (found <= top) return found;
         }
         return upper + 1;
     }
 
-    // Within one run, [bottom, top]: whole blocks while they lie inside the
-    // band, then scan by scan.
-    std::int32_t PreviousOutsideIn(const ScanRun& run, std::int32_t top, std::int32_t bottom, Band band,
-                                   const LaneBands& lanes) const {
+    // Within one run, [bottom, top]: whole blocks while none of their
+    // samples lies beyond, then scan by scan.
+    std::int32_t PreviousBeyondIn(const ScanRun& run, std::int32_t top, std::int32_t bottom, const Bound& bound) const {
         const std::int32_t blockScans = kLanes / channelCount;
         std::int32_t scan = top;
-        while (lanes.usable && scan - blockScans + 1 >= bottom && !lanes.AnyOutside(Row(run, scan - blockScans + 1))) {
+        while (bound.usable && scan - blockScans + 1 >= bottom && !bound.AnyBeyond(Row(run, scan - blockScans + 1))) {
             scan -= blockScans;
         }
         for (; scan >= bottom; --scan) {
-            if (band.Outside(Row(run, scan)[source])) return scan;
+            if (bound.Beyond(Row(run, scan)[source])) return scan;
         }
         return bottom - 1;
     }
-    std::int32_t NextOutsideIn(const ScanRun& run, std::int32_t bottom, std::int32_t top, Band band,
-                               const LaneBands& lanes) const {
+    std::int32_t NextBeyondIn(const ScanRun& run, std::int32_t bottom, std::int32_t top, const Bound& bound) const {
         const std::int32_t blockScans = kLanes / channelCount;
         std::int32_t scan = bottom;
-        while (lanes.usable && scan + blockScans - 1 <= top && !lanes.AnyOutside(Row(run, scan))) {
+        while (bound.usable && scan + blockScans - 1 <= top && !bound.AnyBeyond(Row(run, scan))) {
             scan += blockScans;
         }
         for (; scan <= top; ++scan) {
-            if (band.Outside(Row(run, scan)[source])) return scan;
+            if (bound.Beyond(Row(run, scan)[source])) return scan;
         }
         return top + 1;
     }
@@ -158,18 +159,13 @@ std::int32_t FindNewest(const SourceScans& scans, std::int32_t begin, std::int32
                         const CrossingRule& rule, std::int32_t hysteresis) {
     const bool rising = rule.edge == TriggerEdge::Rising;
     const std::int32_t level = rule.level;
-    // Reaching the level: outside (-never, level), or (level, never).
-    const Band reach = rising ? Band{-kNever, level} : Band{level, kNever};
-    // Beyond the band on the other side: outside (level - hysteresis, never),
-    // or (-never, level + hysteresis).
-    const Band other = rising ? Band{level - hysteresis, kNever} : Band{-kNever, level + hysteresis};
-    const LaneBands reachLanes(reach, scans.channelCount, scans.source);
-    const LaneBands otherLanes(other, scans.channelCount, scans.source);
-    const std::int32_t newestReach = scans.PreviousOutside(latest, earliest, reach, reachLanes);
+    const Bound reach(level, rising, scans.channelCount, scans.source);
+    const Bound other(rising ? level - hysteresis : level + hysteresis, !rising, scans.channelCount, scans.source);
+    const std::int32_t newestReach = scans.PreviousBeyond(latest, earliest, reach);
     if (newestReach < earliest) return kNoCrossing;
-    const std::int32_t left = scans.PreviousOutside(newestReach - 1, begin, other, otherLanes);
+    const std::int32_t left = scans.PreviousBeyond(newestReach - 1, begin, other);
     if (left < begin) return kNoCrossing;  // never beyond the other side before it
-    const std::int32_t crossing = scans.NextOutside(left + 1, newestReach, reach, reachLanes);
+    const std::int32_t crossing = scans.NextBeyond(left + 1, newestReach, reach);
     return crossing >= earliest ? crossing : kNoCrossing;
 }
 
