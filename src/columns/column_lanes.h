@@ -173,14 +173,27 @@ std::int32_t CountInLanes(const std::int16_t* counts, std::int32_t n, ColumnCoun
     return i;
 }
 
-// The same for any channel count from 1 to kMaxChannels.
+// The same for count columns of rows scans each, one after the other from
+// scans, into out[0 .. count - 1]; every column leaves the same number of
+// counts, which it returns. One call for a block of columns, so that the
+// choice of a form and of the channel count is made once for them all.
+template <class Isa, int kChannels>
+std::int32_t CountColumnsInLanes(const std::int16_t* scans, std::int32_t rows, int count, ColumnCounts* out) {
+    const std::int32_t n = rows * kChannels;
+    std::int32_t taken = 0;
+    for (int c = 0; c < count; ++c) taken = CountInLanes<Isa, kChannels>(scans + c * n, n, out[c]);
+    return taken;
+}
+
+// For any channel count from 1 to kMaxChannels.
 template <class Isa>
-std::int32_t CountInLanesOf(int channels, const std::int16_t* counts, std::int32_t n, ColumnCounts& out) {
+std::int32_t CountColumnsInLanesOf(int channels, const std::int16_t* scans, std::int32_t rows, int count,
+                                   ColumnCounts* out) {
     switch (channels) {
-        case 1: return CountInLanes<Isa, 1>(counts, n, out);
-        case 2: return CountInLanes<Isa, 2>(counts, n, out);
-        case 3: return CountInLanes<Isa, 3>(counts, n, out);
-        default: return CountInLanes<Isa, 4>(counts, n, out);
+        case 1: return CountColumnsInLanes<Isa, 1>(scans, rows, count, out);
+        case 2: return CountColumnsInLanes<Isa, 2>(scans, rows, count, out);
+        case 3: return CountColumnsInLanes<Isa, 3>(scans, rows, count, out);
+        default: return CountColumnsInLanes<Isa, 4>(scans, rows, count, out);
     }
 }
 
