@@ -252,9 +252,10 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
             EXPECT_GT(want[0].rising.count + want[0].falling.count, l.leastCrossings);
 
             for (const std::int32_t rows : {1, 7, 64, 1000}) {
+              for (const CountingForm form : {CountingForm::Widest, CountingForm::Sse2, CountingForm::OneByOne}) {
                 SCOPED_TRACE(testing::Message() << l.desc << ", " << channels << " channels, columns of " << rows
-                                                << " scans");
-                CrossingsAlongColumns along(data.data(), channels);
+                                                << " scans, form " << static_cast<int>(form));
+                CrossingsAlongColumns along(data.data(), channels, form);
                 for (int j = 0; j < channels; ++j) {
                     if (want[j].banded) along.Band(j, l.uppers[j], l.lowers[j]);
                 }
@@ -267,6 +268,7 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
                     ExpectSame(want[j].rising, along.Rising(j), "rising");
                     ExpectSame(want[j].falling, along.Falling(j), "falling");
                 }
+              }
             }
         }
     }
