@@ -114,7 +114,9 @@ void CrossingsAlongColumns::Columns(std::int32_t from, std::int32_t rows, int co
             const int j = __builtin_ctz(bits);
             NoteCrossing(falling[j], FirstBeyond(false, j, from, to));
         }
-        for (std::uint32_t bits = LaneBits(both, channelCount); bits != 0; bits &= bits - 1) Follow(__builtin_ctz(bits), from, to);
+        for (std::uint32_t bits = LaneBits(both, channelCount); bits != 0; bits &= bits - 1) {
+            Follow(__builtin_ctz(bits), from, to);
+        }
         isAbove = Load(above);
         isBelow = Load(below);
     }
