@@ -69,8 +69,12 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     const CrossingRule rule{level.counts,
                             HysteresisCounts(state.yAxis.autoscaleBound, block.voltsPerCount[pass.source]),
                             settings.edge};
-    const SampleHistory history{block.previousHeld ? block.previousAt : block.data, block.channelCount,
-                                pass.source, block.scansPerHalf, block.previousHeld, pass.incoming};
+    SampleHistory history{block.previousHeld ? block.previousAt : block.data, block.channelCount,
+                          pass.source, block.scansPerHalf, block.previousHeld, pass.incoming};
+    if (block.previousHeld && block.previousExtremesKnown) {
+        history.previousExtremesKnown = true;
+        history.previousExtremes = block.previousExtremes[pass.source];
+    }
     const std::int32_t column = TriggerColumn(block.columns, settings.positionPercent);
     const std::int32_t first = TriggeredFirstRow(history, column, block.decimation, rule);
     if (first == kNoCrossing) {
@@ -98,6 +102,12 @@ void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
     SampleBlock& block = state.block;
     block.previousAt = pass.incoming;
     block.previousHeld = true;
+    // A picture of exactly the scans that become the previous half buffer
+    // found their extremes.
+    block.previousExtremesKnown = published && block.firstRow == block.incomingRow;
+    if (block.previousExtremesKnown) {
+        for (int j = 0; j < block.channelCount; ++j) block.previousExtremes[j] = block.shownExtremes[j];
+    }
     if (published && pass.settings.mode == TriggerMode::Single && (state.triggerMark.shown || pass.forced)) {
         MarkSingleFired(state.trigger);
     }

@@ -41,12 +41,13 @@ struct TriggerPass {
 TriggerPass BeginTriggerPass(AppState& state);
 
 // After the transfer: sets block.firstRow (with the previous half buffer's
-// scans from there in place), the trigger mark and the trigger's outcome. False when this half buffer gives no new picture:
-// without a crossing in Normal and Single (the outcome is then Waiting),
-// unless forced, and in Single once its picture is out.
+// scans from there in place), the trigger mark and the trigger's outcome.
+// False when this half buffer gives no new picture: without a crossing in
+// Normal and Single (the outcome is then Waiting), unless forced, and in
+// Single once its picture is out.
 bool ChooseShownScans(AppState& state, const TriggerPass& pass);
 
 // After the picture (published or not): the current half buffer becomes
-// the previous one, and a published Single picture, triggered or forced, is
-// marked as such.
+// the previous one (with its extremes, where its picture found them), and
+// a published Single picture, triggered or forced, is marked as such.
 void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published);

@@ -55,6 +55,8 @@ struct Bound {
     }
 
     bool Beyond(std::int32_t v) const { return above ? v >= at : v <= at; }
+    // Whether any of the samples from lo to hi could lie beyond.
+    bool Reachable(RawRange extremes) const { return above ? extremes.hi >= at : extremes.lo <= at; }
 
     bool AnyBeyond(const std::int16_t* block) const {
         Sse2::V extreme[kPattern];
@@ -73,11 +75,16 @@ struct Bound {
 };
 
 // The scans [first, end) of a history of interleaved scans that lie
-// together in memory, from `rows` on.
+// together in memory, from `rows` on, and the source's extremes among them
+// where they are known.
 struct ScanRun {
     const std::int16_t* rows;
     std::int32_t first;
     std::int32_t end;
+    bool extremesKnown = false;
+    RawRange extremes{};
+
+    bool MayReach(const Bound& bound) const { return !extremesKnown || bound.Reachable(extremes); }
 };
 
 // Scans of one channel in a history of interleaved scans, held as the
@@ -93,13 +100,13 @@ struct SourceScans {
 
     // The newest scan from `from` down to `lower` whose sample lies beyond
     // the bound; lower - 1 when none does. The current run first, then the
-    // previous one.
+    // previous one; a run whose extremes cannot reach the bound is passed over.
     std::int32_t PreviousBeyond(std::int32_t from, std::int32_t lower, const Bound& bound) const {
         for (int r = 1; r >= 0; --r) {
             const ScanRun& run = runs[r];
             const std::int32_t top = from < run.end - 1 ? from : run.end - 1;
             const std::int32_t bottom = lower > run.first ? lower : run.first;
-            if (top < bottom) continue;
+            if (top < bottom || !run.MayReach(bound)) continue;
             const std::int32_t found = PreviousBeyondIn(run, top, bottom, bound);
             if (found >= bottom) return found;
         }
@@ -107,12 +114,13 @@ struct SourceScans {
     }
 
     // The oldest scan from `from` up to `upper` whose sample lies beyond
-    // the bound; upper + 1 when none does.
+    // the bound; upper + 1 when none does. As PreviousBeyond, a run whose
+    // extremes cannot reach the bound is passed over.
     std::int32_t NextBeyond(std::int32_t from, std::int32_t upper, const Bound& bound) const {
         for (const ScanRun& run : runs) {
             const std::int32_t bottom = from > run.first ? from : run.first;
             const std::int32_t top = upper < run.end - 1 ? upper : run.end - 1;
-            if (top < bottom) continue;
+            if (top < bottom || !run.MayReach(bound)) continue;
             const std::int32_t found = NextBeyondIn(run, bottom, top, bound);
             if (found <= top) return found;
         }
@@ -180,7 +188,8 @@ std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t trigge
     const std::int32_t begin = history.previousHeld ? 0 : half;
     const std::int16_t* current =
         history.current ? history.current : history.data + static_cast<std::ptrdiff_t>(half) * history.channelCount;
-    const SourceScans scans{{ScanRun{history.data, 0, half}, ScanRun{current, half, 2 * half}},
+    const SourceScans scans{{ScanRun{history.data, 0, half, history.previousExtremesKnown, history.previousExtremes},
+                             ScanRun{current, half, 2 * half}},
                             history.channelCount, history.source};
     const std::int32_t hysteresis = rule.hysteresis < 1 ? 1 : rule.hysteresis;
     const std::int32_t crossing = FindNewest(scans, begin, begin + before, half + before, rule, hysteresis);

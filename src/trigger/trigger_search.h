@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "scaling/range.h"
 #include "trigger/trigger_settings.h"
 
 constexpr std::int32_t kNoCrossing = -1;
@@ -22,6 +23,10 @@ struct SampleHistory {
     bool previousHeld;  // false until a half buffer of this run came before
     // The current half buffer's first scan; null: right after the previous one.
     const std::int16_t* current = nullptr;
+    // The source's smallest and largest sample in the previous half buffer,
+    // where known: the search passes over it where it cannot reach a bound.
+    bool previousExtremesKnown = false;
+    RawRange previousExtremes{};
 };
 
 struct CrossingRule {

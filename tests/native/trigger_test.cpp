@@ -132,6 +132,16 @@ TEST(TriggerSearch, TableOfSignals) {
             apart.data = previous.data();
             apart.current = current.data();
             EXPECT_EQ(first, TriggeredFirstRow(apart, column, row.decimation, rule)) << "halves apart";
+            // And with the previous half buffer's extremes of the source
+            // known, which lets the search pass over it.
+            SampleHistory known = apart;
+            known.previousExtremesKnown = true;
+            known.previousExtremes = RawRange{32767, -32768};
+            for (std::int32_t s = 0; s < row.scansPerHalf; ++s) {
+                const auto v = static_cast<std::int16_t>(row.signal(s));
+                known.previousExtremes.Extend(v, v);
+            }
+            EXPECT_EQ(first, TriggeredFirstRow(known, column, row.decimation, rule)) << "extremes known";
             if (row.expectedCrossing == kNoCrossing) {
                 EXPECT_EQ(kNoCrossing, first);
                 continue;
