@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <limits>
 
 #include "lanes/sse2_lanes.h"
 #include "scaling/nice_step.h"
