@@ -119,6 +119,7 @@ Lanes PerSample(Lanes sums, std::int32_t decimation) {
     return sums / samples;
 }
 
+// Inlined into the column loops, so that the roots of columns in a row overlap.
 [[gnu::always_inline]] inline ShownLanes Shown(const StatsLanes& stats, std::int32_t decimation) {
     const FloatLanes mean = PerSample<float>(stats.sum, decimation);
 
