@@ -9,8 +9,9 @@
 //   - While the gate is open, the thread that delivers half buffers owns
 //     block.data and block.dataSlot (the buffer the block writes and its
 //     slot in the store, see below), block.firstRow, block.incomingRow,
-//     block.previousHeld and block.previousAt (where the picture's scans
-//     and the next transfer lie, and this run's previous half buffer),
+//     block.previousHeld, block.previousAt, block.shownExtremes and
+//     block.previousExtremes (where the picture's scans and the next
+//     transfer lie, this run's previous half buffer, and their extremes),
 //     block.rawRange, both axes, the traces' point arrays and column
 //     values, the measurements, the trigger's mark and its outcome.
 //     Its notification (HandleHalfBuffer in acquisition/half_buffer.cpp)

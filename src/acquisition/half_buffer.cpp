@@ -55,7 +55,7 @@ bool UpdateAxes(AppState& state) {
 
 bool ProcessPicture(AppState& state) {
     SampleBlock& block = state.block;
-    block.UpdateRawRanges();
+    block.UpdateRawRanges(block.shownExtremes);
     const bool changed = UpdateAxes(state);
     ComputeTraces(state.traces, block.channelCount, block.columns, block.decimation);
     return changed;
@@ -65,8 +65,7 @@ bool ProcessHalfBuffer(AppState& state) {
     SampleBlock& block = state.block;
     // The measurements' extremes come from the raw-range pass, which gives
     // their crossings' band before the column pass.
-    RawRange extremes[kMaxChannels];
-    block.UpdateRawRanges(extremes);
+    block.UpdateRawRanges(block.shownExtremes);
     const bool changed = UpdateAxes(state);
     TracesFromCounts traces;
     if (!BeginTracesFromCounts(state.traces, block.channelCount, block.columns, block.decimation, traces)) {
@@ -80,7 +79,7 @@ bool ProcessHalfBuffer(AppState& state) {
     // come from the columns' sums, their crossings from the columns'
     // extremes and the samples of the few columns that reach both sides of
     // the band.
-    MeasurementsAlongColumns measuring(block.Shown(), block.scansPerHalf, block.channelCount, extremes);
+    MeasurementsAlongColumns measuring(block.Shown(), block.scansPerHalf, block.channelCount, block.shownExtremes);
     CountColumnsInBlocks(traces.first, block.channelCount, block.decimation, block.columns,
                          [&](const CountedColumns& columns) {
                              StoreColumns(traces, columns);

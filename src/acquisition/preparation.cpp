@@ -35,6 +35,7 @@ bool PrepareAcquisition(AppState& state, std::int32_t& readCount) {
     block.incomingRow = 0;
     block.previousHeld = false;
     block.previousAt = nullptr;
+    block.previousExtremesKnown = false;
     state.triggerMark = TriggerMark{};
     state.triggerOutcome = TriggerOutcome::Off;
     RearmSingle(state.trigger);

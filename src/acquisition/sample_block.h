@@ -35,6 +35,14 @@ struct SampleBlock {
     // published frame, which nobody writes; the trigger brings them to
     // data's rows from 0 (acquisition/trigger_pass.h).
     const std::int16_t* previousAt = nullptr;
+    // Each list entry's smallest and largest sample of the shown scans, as
+    // the half buffer's processing found them.
+    RawRange shownExtremes[kMaxChannels] = {};
+    // The same of the previous half buffer, where they are known: when its
+    // picture showed exactly its scans. The trigger's search passes over a
+    // previous half buffer whose source cannot reach the bound it seeks.
+    RawRange previousExtremes[kMaxChannels] = {};
+    bool previousExtremesKnown = false;
 
     std::int16_t* Incoming() const { return data + incomingRow * channelCount; }
     const std::int16_t* Shown() const { return data + firstRow * channelCount; }

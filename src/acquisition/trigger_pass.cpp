@@ -9,6 +9,16 @@
 
 namespace {
 
+// The previous half buffer's scans from row `from` on to the same rows of
+// the block's buffer, where the picture's scans lie together with the
+// current half buffer's.
+void BringPreviousScans(SampleBlock& block, std::int32_t from) {
+    if (block.previousAt == block.data || from >= block.scansPerHalf) return;
+    const std::size_t at = static_cast<std::size_t>(from) * block.channelCount;
+    const std::size_t count = static_cast<std::size_t>(block.scansPerHalf) * block.channelCount - at;
+    std::memcpy(block.data + at, block.previousAt + at, count * sizeof(std::int16_t));
+}
+
 int SourcePosition(const SampleBlock& block, const TriggerSettings& settings) {
     if (!settings.IsOn()) return -1;
     for (int j = 0; j < block.channelCount; ++j) {
@@ -28,9 +38,13 @@ TriggerPass BeginTriggerPass(AppState& state) {
     SampleBlock& block = state.block;
     pass.source = SourcePosition(block, pass.settings);
     block.incomingRow = pass.source < 0 ? 0 : block.scansPerHalf;
-    if (block.incomingRow != 0 && block.previousHeld && block.previousAt != block.data) {
-        const std::size_t half = static_cast<std::size_t>(block.scansPerHalf) * block.channelCount;
-        std::memcpy(block.data, block.previousAt, half * sizeof(std::int16_t));
+    // Where the transfer is about to write, the previous half buffer would be
+    // lost: it goes to the first half first. Anywhere else (in a buffer that
+    // its picture handed over, which nobody writes) it stays, and the search
+    // reads it there.
+    if (block.incomingRow != 0 && block.previousHeld && block.previousAt == block.Incoming()) {
+        BringPreviousScans(block, 0);
+        block.previousAt = block.data;
     }
     pass.incoming = block.Incoming();
     return pass;
@@ -55,8 +69,12 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
     const CrossingRule rule{level.counts,
                             HysteresisCounts(state.yAxis.autoscaleBound, block.voltsPerCount[pass.source]),
                             settings.edge};
-    const SampleHistory history{block.data, block.channelCount, pass.source, block.scansPerHalf,
-                                block.previousHeld};
+    SampleHistory history{block.previousHeld ? block.previousAt : block.data, block.channelCount,
+                          pass.source, block.scansPerHalf, block.previousHeld, pass.incoming};
+    if (block.previousHeld && block.previousExtremesKnown) {
+        history.previousExtremesKnown = true;
+        history.previousExtremes = block.previousExtremes[pass.source];
+    }
     const std::int32_t column = TriggerColumn(block.columns, settings.positionPercent);
     const std::int32_t first = TriggeredFirstRow(history, column, block.decimation, rule);
     if (first == kNoCrossing) {
@@ -69,6 +87,8 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
         state.triggerOutcome = TriggerOutcome::Untriggered;
         return true;
     }
+    // Only the previous half buffer's scans that the picture shows are copied.
+    if (block.previousHeld) BringPreviousScans(block, first);
     block.firstRow = first;
     mark.shown = true;
     state.triggerOutcome = TriggerOutcome::Triggered;
@@ -82,6 +102,12 @@ void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
     SampleBlock& block = state.block;
     block.previousAt = pass.incoming;
     block.previousHeld = true;
+    // A picture of exactly the scans that become the previous half buffer
+    // found their extremes.
+    block.previousExtremesKnown = published && block.firstRow == block.incomingRow;
+    if (block.previousExtremesKnown) {
+        for (int j = 0; j < block.channelCount; ++j) block.previousExtremes[j] = block.shownExtremes[j];
+    }
     if (published && pass.settings.mode == TriggerMode::Single && (state.triggerMark.shown || pass.forced)) {
         MarkSingleFired(state.trigger);
     }

@@ -8,10 +8,12 @@
 // block.firstRow, anywhere from the previous half buffer's first scan to the
 // current one's. After each half buffer the current one becomes the
 // previous: it stays where it lies (in the block's buffer, or in the buffer
-// that its picture handed over, which nobody writes), and is copied to the
-// first half of the block's buffer before the next transfer writes the
-// second. With the trigger off the transfer writes the first half, which
-// the picture shows, and nothing is copied.
+// that its picture handed over, which nobody writes). Lying where the next
+// transfer writes, it is copied to the first half of the block's buffer
+// before; lying elsewhere, the search reads it in place, and only the scans
+// of it that the picture shows are copied to the first half after. With the
+// trigger off the transfer writes the first half, which the picture shows,
+// and nothing is copied.
 #pragma once
 
 #include <cstdint>
@@ -34,16 +36,18 @@ struct TriggerPass {
 };
 
 // Before the transfer: reads the settings, points the transfer and brings
-// the previous half buffer to the first half if the trigger searches it.
+// the previous half buffer to the first half if the trigger searches it and
+// the transfer would write over it.
 TriggerPass BeginTriggerPass(AppState& state);
 
-// After the transfer: sets block.firstRow, the trigger mark and the
-// trigger's outcome. False when this half buffer gives no new picture:
-// without a crossing in Normal and Single (the outcome is then Waiting),
-// unless forced, and in Single once its picture is out.
+// After the transfer: sets block.firstRow (with the previous half buffer's
+// scans from there in place), the trigger mark and the trigger's outcome.
+// False when this half buffer gives no new picture: without a crossing in
+// Normal and Single (the outcome is then Waiting), unless forced, and in
+// Single once its picture is out.
 bool ChooseShownScans(AppState& state, const TriggerPass& pass);
 
 // After the picture (published or not): the current half buffer becomes
-// the previous one, and a published Single picture, triggered or forced, is
-// marked as such.
+// the previous one (with its extremes, where its picture found them), and
+// a published Single picture, triggered or forced, is marked as such.
 void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published);

@@ -24,41 +24,49 @@ void CountOneByOne(const std::int16_t* counts, std::int32_t n, ColumnCounts& out
     }
 }
 
-std::int32_t CountInVectorLanes(const std::int16_t* scans, int channels, std::int32_t n, ColumnCounts& out,
-                                CountingForm form) {
+// The counts that the vector lanes take of each column, the same for all.
+std::int32_t CountInVectorLanes(const std::int16_t* scans, int channels, std::int32_t rows, int count,
+                                ColumnCounts* out, CountingForm form) {
     if (form == CountingForm::OneByOne) return 0;
 #if defined(OSVARO_AVX2_LANES)
-    if (form == CountingForm::Widest && HasAvx2()) return CountInAvx2Lanes(scans, channels, n, out);
+    if (form == CountingForm::Widest && HasAvx2()) return CountColumnsInAvx2Lanes(scans, channels, rows, count, out);
 #endif
 #if defined(__SSE2__)
-    return CountInLanesOf<Sse2>(channels, scans, n, out);
+    return CountColumnsInLanesOf<Sse2>(channels, scans, rows, count, out);
 #else
-    (void)scans, (void)channels, (void)n, (void)out;
+    (void)scans, (void)channels, (void)rows, (void)count, (void)out;
     return 0;
 #endif
 }
 
 template <int kChannels>
-void CountColumnOf(const std::int16_t* scans, std::int32_t rows, ColumnCounts& out, CountingForm form) {
-    for (int c = 0; c < kMaxChannels; ++c) {
-        out.lo[c] = 32767;
-        out.hi[c] = -32768;
-        out.sum[c] = 0;
-        out.sumSq[c] = 0;
+void CountColumnsOf(const std::int16_t* scans, std::int32_t rows, int count, ColumnCounts* out, CountingForm form) {
+    for (int k = 0; k < count; ++k) {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            out[k].lo[c] = 32767;
+            out[k].hi[c] = -32768;
+            out[k].sum[c] = 0;
+            out[k].sumSq[c] = 0;
+        }
     }
     const std::int32_t n = rows * kChannels;
-    const std::int32_t taken = CountInVectorLanes(scans, kChannels, n, out, form);
-    CountOneByOne<kChannels>(scans + taken, n - taken, out);
+    const std::int32_t taken = CountInVectorLanes(scans, kChannels, rows, count, out, form);
+    for (int k = 0; k < count; ++k) CountOneByOne<kChannels>(scans + k * n + taken, n - taken, out[k]);
 }
 
 }  // namespace
 
+void CountColumns(const std::int16_t* scans, int channels, std::int32_t rows, int count, ColumnCounts* out,
+                  CountingForm form) {
+    switch (channels) {
+        case 1: CountColumnsOf<1>(scans, rows, count, out, form); break;
+        case 2: CountColumnsOf<2>(scans, rows, count, out, form); break;
+        case 3: CountColumnsOf<3>(scans, rows, count, out, form); break;
+        default: CountColumnsOf<4>(scans, rows, count, out, form); break;
+    }
+}
+
 void CountColumn(const std::int16_t* scans, int channels, std::int32_t rows, ColumnCounts& out,
                  CountingForm form) {
-    switch (channels) {
-        case 1: CountColumnOf<1>(scans, rows, out, form); break;
-        case 2: CountColumnOf<2>(scans, rows, out, form); break;
-        case 3: CountColumnOf<3>(scans, rows, out, form); break;
-        default: CountColumnOf<4>(scans, rows, out, form); break;
-    }
+    CountColumns(scans, channels, rows, 1, &out, form);
 }

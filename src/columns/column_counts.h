@@ -29,11 +29,18 @@ enum class CountingForm { Widest, Sse2, OneByOne };
 void CountColumn(const std::int16_t* scans, int channels, std::int32_t rows, ColumnCounts& out,
                  CountingForm form = CountingForm::Widest);
 
+// The same for count columns of rows scans each, one after the other from
+// scans, into out[0 .. count - 1].
+void CountColumns(const std::int16_t* scans, int channels, std::int32_t rows, int count, ColumnCounts* out,
+                  CountingForm form = CountingForm::Widest);
+
 // The vector form for AVX2 (column_counts_avx2.cpp), where the build has it,
-// for processors that have AVX2: takes the first n counts, from the start of
-// a scan, in whole scans, into out, which holds nothing yet; returns how
-// many it took (none leaves out as it was).
-std::int32_t CountInAvx2Lanes(const std::int16_t* scans, int channels, std::int32_t n, ColumnCounts& out);
+// for processors that have AVX2: takes the first counts of each of count
+// columns of rows scans each, one after the other from scans, in whole
+// scans, into out[c], which holds nothing yet; returns how many it took of
+// each column (none leaves out as it was).
+std::int32_t CountColumnsInAvx2Lanes(const std::int16_t* scans, int channels, std::int32_t rows, int count,
+                                    ColumnCounts* out);
 
 // Columns that a pass has just counted: count columns of rows scans each,
 // of `channels` interleaved channels from `first`, from column firstColumn
@@ -65,8 +72,7 @@ void CountColumnsInBlocks(const std::int16_t* first, int channels, std::int32_t 
     ColumnCounts counts[kColumnsPerBlock];
     for (std::int32_t s = 0; s < columns; s += kColumnsPerBlock) {
         const int count = columns - s < kColumnsPerBlock ? static_cast<int>(columns - s) : kColumnsPerBlock;
-        const std::int16_t* scans = first + s * columnCounts;
-        for (int c = 0; c < count; ++c, scans += columnCounts) CountColumn(scans, channels, rows, counts[c]);
+        CountColumns(first + s * columnCounts, channels, rows, count, counts);
         each(CountedColumns{first, channels, s, s * rows, rows, count, counts});
     }
 }

@@ -7,7 +7,8 @@
 #include "columns/column_counts.h"
 #include "columns/column_lanes.h"
 
-std::int32_t CountInAvx2Lanes(const std::int16_t* scans, int channels, std::int32_t n, ColumnCounts& out) {
-    return CountInLanesOf<Avx2>(channels, scans, n, out);
+std::int32_t CountColumnsInAvx2Lanes(const std::int16_t* scans, int channels, std::int32_t rows, int count,
+                                    ColumnCounts* out) {
+    return CountColumnsInLanesOf<Avx2>(channels, scans, rows, count, out);
 }
 #endif

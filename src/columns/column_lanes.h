@@ -26,10 +26,16 @@ namespace {
 // pair added holds one channel twice: a pair's sum of squares, at most
 // 2 x 32768^2 = 2^31, fits an unsigned 32-bit lane, and is widened to 64
 // bits before it is accumulated.
+//
+// Where the channels repeat within a register (one, two or four), element e
+// of the low and of the high unpack's results holds the same channel, so
+// both go to the low one's accumulators, and the high one's stay zero: few
+// enough accumulators for the loop to keep them all in registers.
 template <class Isa, int kChannels>
 struct Lanes {
     using V = typename Isa::V;
     static constexpr int kGroup = kChannels == 3 ? 3 : 1;
+    static constexpr bool kRepeating = kChannels != 3;
     static constexpr int kWidth = Isa::kLanes;
 
     V lo[kGroup];
@@ -54,14 +60,23 @@ struct Lanes {
         const V zero = Isa::Zero();
         const V low = Isa::UnpackLow16(a, b);
         const V high = Isa::UnpackHigh16(a, b);
-        sumLow[r] = Isa::Add32(sumLow[r], Isa::MultiplyAdd16(low, ones));
-        sumHigh[r] = Isa::Add32(sumHigh[r], Isa::MultiplyAdd16(high, ones));
         const V squaresLow = Isa::MultiplyAdd16(low, low);
         const V squaresHigh = Isa::MultiplyAdd16(high, high);
-        sq[r][0] = Isa::Add64(sq[r][0], Isa::UnpackLow32(squaresLow, zero));
-        sq[r][1] = Isa::Add64(sq[r][1], Isa::UnpackHigh32(squaresLow, zero));
-        sq[r][2] = Isa::Add64(sq[r][2], Isa::UnpackLow32(squaresHigh, zero));
-        sq[r][3] = Isa::Add64(sq[r][3], Isa::UnpackHigh32(squaresHigh, zero));
+        if constexpr (kRepeating) {
+            sumLow[r] = Isa::Add32(sumLow[r],
+                                   Isa::Add32(Isa::MultiplyAdd16(low, ones), Isa::MultiplyAdd16(high, ones)));
+            sq[r][0] = Isa::Add64(sq[r][0], Isa::Add64(Isa::UnpackLow32(squaresLow, zero),
+                                                       Isa::UnpackLow32(squaresHigh, zero)));
+            sq[r][1] = Isa::Add64(sq[r][1], Isa::Add64(Isa::UnpackHigh32(squaresLow, zero),
+                                                       Isa::UnpackHigh32(squaresHigh, zero)));
+        } else {
+            sumLow[r] = Isa::Add32(sumLow[r], Isa::MultiplyAdd16(low, ones));
+            sumHigh[r] = Isa::Add32(sumHigh[r], Isa::MultiplyAdd16(high, ones));
+            sq[r][0] = Isa::Add64(sq[r][0], Isa::UnpackLow32(squaresLow, zero));
+            sq[r][1] = Isa::Add64(sq[r][1], Isa::UnpackHigh32(squaresLow, zero));
+            sq[r][2] = Isa::Add64(sq[r][2], Isa::UnpackLow32(squaresHigh, zero));
+            sq[r][3] = Isa::Add64(sq[r][3], Isa::UnpackHigh32(squaresHigh, zero));
+        }
     }
 
     // Into out, which holds nothing yet.
@@ -158,14 +173,27 @@ std::int32_t CountInLanes(const std::int16_t* counts, std::int32_t n, ColumnCoun
     return i;
 }
 
-// The same for any channel count from 1 to kMaxChannels.
+// The same for count columns of rows scans each, one after the other from
+// scans, into out[0 .. count - 1]; every column leaves the same number of
+// counts, which it returns. One call for a block of columns, so that the
+// choice of a form and of the channel count is made once for them all.
+template <class Isa, int kChannels>
+std::int32_t CountColumnsInLanes(const std::int16_t* scans, std::int32_t rows, int count, ColumnCounts* out) {
+    const std::int32_t n = rows * kChannels;
+    std::int32_t taken = 0;
+    for (int c = 0; c < count; ++c) taken = CountInLanes<Isa, kChannels>(scans + c * n, n, out[c]);
+    return taken;
+}
+
+// For any channel count from 1 to kMaxChannels.
 template <class Isa>
-std::int32_t CountInLanesOf(int channels, const std::int16_t* counts, std::int32_t n, ColumnCounts& out) {
+std::int32_t CountColumnsInLanesOf(int channels, const std::int16_t* scans, std::int32_t rows, int count,
+                                   ColumnCounts* out) {
     switch (channels) {
-        case 1: return CountInLanes<Isa, 1>(counts, n, out);
-        case 2: return CountInLanes<Isa, 2>(counts, n, out);
-        case 3: return CountInLanes<Isa, 3>(counts, n, out);
-        default: return CountInLanes<Isa, 4>(counts, n, out);
+        case 1: return CountColumnsInLanes<Isa, 1>(scans, rows, count, out);
+        case 2: return CountColumnsInLanes<Isa, 2>(scans, rows, count, out);
+        case 3: return CountColumnsInLanes<Isa, 3>(scans, rows, count, out);
+        default: return CountColumnsInLanes<Isa, 4>(scans, rows, count, out);
     }
 }
 

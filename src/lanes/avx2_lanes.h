@@ -26,6 +26,11 @@ struct Avx2 {
     static V Set16(std::int16_t v) { return _mm256_set1_epi16(v); }
     static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
     static V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+    static V Greater16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static bool Any(V v) { return !_mm256_testz_si256(v, v); }
+    // Two bits for each 16-bit lane, lane k's at bits 2k and 2k + 1.
+    static std::uint32_t ByteMask(V v) { return static_cast<std::uint32_t>(_mm256_movemask_epi8(v)); }
     static V UnpackLow16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
     static V UnpackHigh16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
     static V UnpackLow32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }

@@ -41,13 +41,8 @@ struct Sse2 {
     static V Add32OfHalves(V v) { return v; }
     static V Add64OfHalves(V v) { return v; }
     static bool Any(V v) { return _mm_movemask_epi8(v) != 0; }
-    // The lanes of three compare results in a row as bits 0 to 23; the
-    // packing keeps their 0 or -1.
-    static std::uint32_t Bits(V a, V b, V c) {
-        const std::uint32_t first = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-        const std::uint32_t last = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(c, c))) & 0xFFu;
-        return first | last << 16;
-    }
+    // Two bits for each 16-bit lane, lane k's at bits 2k and 2k + 1.
+    static std::uint32_t ByteMask(V v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "columns/column_counts.h"
+#include "lanes/cpu_features.h"
 #include "lanes/sse2_lanes.h"
+#include "measure/beyond_lanes.h"
 
 namespace {
 
@@ -24,95 +26,57 @@ Lanes Load(const std::int32_t* elements) {
 
 void Store(std::int32_t* elements, Lanes v) { std::memcpy(elements, &v, sizeof v); }
 
+// Bit j set where lane j of the first `lanes` holds -1.
+std::uint32_t LaneBits(Lanes v, int lanes) {
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(reinterpret_cast<__m128i>(v))));
+    return bits & ((1u << lanes) - 1u);
+}
+
 bool Any(Lanes v) {
     std::uint64_t halves[2];
     std::memcpy(halves, &v, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 }
 
-// A group of 24 samples, three SSE2 registers from the start of a scan:
-// lane k holds entry k % channels, since 24 is a multiple of every channel
-// count.
-constexpr int kGroup = 3 * Sse2::kLanes;
-
-// Which lanes of a group hold which entry, every bit set in those lanes.
-struct EntryLanes {
-    std::int16_t of[kMaxChannels][kMaxChannels][kGroup] = {};  // [channels - 1][entry][lane]
-    constexpr EntryLanes() {
-        for (int c = 1; c <= kMaxChannels; ++c)
-            for (int k = 0; k < kGroup; ++k) of[c - 1][k % c][k] = -1;
-    }
-};
-constexpr EntryLanes kEntryLanes{};
-
-// The first of the scans [from, to) whose sample of entry j lies beyond
-// bound, at or above it (kAbove) or at or below it; to when none does.
-template <int kChannels, bool kAbove>
-std::int32_t FirstBeyondOf(const std::int16_t* scans, int j, std::int32_t from, std::int32_t to, std::int32_t bound) {
-    // x >= bound as x > bound - 1, and x <= bound as bound + 1 > x: in 16
-    // bits, since an upper edge is above -32768 and a lower one below
-    // 32767. The lanes of the other entries hold a bound that no sample
-    // passes.
-    const std::int16_t edge = static_cast<std::int16_t>(kAbove ? bound - 1 : bound + 1);
-    const std::int16_t never = kAbove ? 32767 : -32768;
-    const std::int16_t* lanes = kEntryLanes.of[kChannels - 1][j];
-    using V = Sse2::V;
-    V bounds[3];
-    for (int r = 0; r < 3; ++r) {
-        const V entry = Sse2::Load(lanes + Sse2::kLanes * r);
-        bounds[r] = Sse2::Or(Sse2::And(entry, Sse2::Set16(edge)), Sse2::AndNot(entry, Sse2::Set16(never)));
-    }
-    const auto beyond = [&bounds](const std::int16_t* p, int r) {
-        const V x = Sse2::Load(p + Sse2::kLanes * r);
-        return kAbove ? Sse2::Greater16(x, bounds[r % 3]) : Sse2::Greater16(bounds[r % 3], x);
-    };
-    // Two groups at a time, then one.
-    constexpr std::int32_t kGroupScans = kGroup / kChannels;
-    std::int32_t scan = from;
-    for (; scan + 2 * kGroupScans <= to; scan += 2 * kGroupScans) {
-        const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
-        V any = beyond(p, 0);
-        for (int r = 1; r < 6; ++r) any = Sse2::Or(any, beyond(p, r));
-        if (Sse2::Any(any)) break;
-    }
-    for (; scan + kGroupScans <= to; scan += kGroupScans) {
-        const std::int16_t* p = scans + static_cast<std::ptrdiff_t>(scan) * kChannels;
-        const V hits[3] = {beyond(p, 0), beyond(p, 1), beyond(p, 2)};
-        if (!Sse2::Any(Sse2::Or(Sse2::Or(hits[0], hits[1]), hits[2]))) continue;
-        return scan + __builtin_ctz(Sse2::Bits(hits[0], hits[1], hits[2])) / kChannels;
-    }
-    for (; scan < to; ++scan) {
-        const std::int32_t v = scans[static_cast<std::ptrdiff_t>(scan) * kChannels + j];
-        if (kAbove ? v >= bound : v <= bound) return scan;
-    }
-    return to;
-}
-
-template <bool kAbove>
-std::int32_t FirstBeyond(const std::int16_t* scans, int channels, int j, std::int32_t from, std::int32_t to,
-                         std::int32_t bound) {
-    switch (channels) {
-        case 1: return FirstBeyondOf<1, kAbove>(scans, j, from, to, bound);
-        case 2: return FirstBeyondOf<2, kAbove>(scans, j, from, to, bound);
-        case 3: return FirstBeyondOf<3, kAbove>(scans, j, from, to, bound);
-        default: return FirstBeyondOf<4, kAbove>(scans, j, from, to, bound);
-    }
-}
-
 }  // namespace
 
-CrossingsAlongColumns::CrossingsAlongColumns(const std::int16_t* scans, int channelCount)
-    : scans(scans), channelCount(channelCount) {
+CrossingsAlongColumns::CrossingsAlongColumns(const std::int16_t* scans, int channelCount, CountingForm form)
+    : scans(scans), channelCount(channelCount), form(form) {
     for (int j = 0; j < kLanes; ++j) {
         upper[j] = kNeverAbove;
         lower[j] = kNeverBelow;
         above[j] = below[j] = 0;
+        for (int k = 0; k < kEdgeLanes; ++k) {
+            aboveEdges[j][k] = 32767;
+            belowEdges[j][k] = -32768;
+        }
     }
 }
 
 void CrossingsAlongColumns::Band(int j, std::int16_t upperEdge, std::int16_t lowerEdge) {
     upper[j] = upperEdge;
     lower[j] = lowerEdge;
+    // x >= upper as x > upper - 1, and x <= lower as lower + 1 > x: in 16
+    // bits, since lower < upper.
+    static_assert(kEdgeLanes == kBeyondSamples, "the lanes that the search tests at once");
+    for (int k = 0; k < kEdgeLanes; ++k) {
+        const bool entry = k % channelCount == j;
+        aboveEdges[j][k] = static_cast<std::int16_t>(entry ? upperEdge - 1 : 32767);
+        belowEdges[j][k] = static_cast<std::int16_t>(entry ? lowerEdge + 1 : -32768);
+    }
+}
+
+std::int32_t CrossingsAlongColumns::FirstBeyond(bool above, int j, std::int32_t from, std::int32_t to) const {
+    const std::int16_t* edges = above ? aboveEdges[j] : belowEdges[j];
+    const std::int32_t bound = above ? upper[j] : lower[j];
+    if (form == CountingForm::OneByOne) return FirstBeyondOneByOne(scans, channelCount, above, j, from, to, bound);
+#if defined(OSVARO_AVX2_LANES)
+    if (form == CountingForm::Widest && HasAvx2()) {
+        return FirstBeyondInAvx2Lanes(above, scans, channelCount, edges, j, from, to, bound);
+    }
+#endif
+    return above ? FirstBeyondInLanesOf<Sse2, true>(scans, channelCount, edges, j, from, to, bound)
+                 : FirstBeyondInLanesOf<Sse2, false>(scans, channelCount, edges, j, from, to, bound);
 }
 
 void CrossingsAlongColumns::Columns(std::int32_t from, std::int32_t rows, int count, const ColumnCounts* columns) {
@@ -139,11 +103,19 @@ void CrossingsAlongColumns::Columns(std::int32_t from, std::int32_t rows, int co
         // cross any number of times.
         Store(above, isAbove);
         Store(below, isBelow);
+        // Each entry's steps touch only its own state: entry by entry of each
+        // kind, as their lanes' bits give them.
         const std::int32_t to = from + rows;
-        for (int j = 0; j < channelCount; ++j) {
-            if (risesOnce[j]) NoteCrossing(rising[j], FirstBeyond<true>(scans, channelCount, j, from, to, upper[j]));
-            if (fallsOnce[j]) NoteCrossing(falling[j], FirstBeyond<false>(scans, channelCount, j, from, to, lower[j]));
-            if (both[j]) Follow(j, from, to);
+        for (std::uint32_t bits = LaneBits(risesOnce, channelCount); bits != 0; bits &= bits - 1) {
+            const int j = __builtin_ctz(bits);
+            NoteCrossing(rising[j], FirstBeyond(true, j, from, to));
+        }
+        for (std::uint32_t bits = LaneBits(fallsOnce, channelCount); bits != 0; bits &= bits - 1) {
+            const int j = __builtin_ctz(bits);
+            NoteCrossing(falling[j], FirstBeyond(false, j, from, to));
+        }
+        for (std::uint32_t bits = LaneBits(both, channelCount); bits != 0; bits &= bits - 1) {
+            Follow(__builtin_ctz(bits), from, to);
         }
         isAbove = Load(above);
         isBelow = Load(below);
@@ -162,8 +134,8 @@ void CrossingsAlongColumns::Follow(int j, std::int32_t from, std::int32_t to) {
         // seen; while the side is unknown, on either side.
         std::int32_t rises = to;
         std::int32_t falls = to;
-        if (!above[j]) rises = FirstBeyond<true>(scans, channelCount, j, scan, to, upper[j]);
-        if (!below[j]) falls = FirstBeyond<false>(scans, channelCount, j, scan, rises, lower[j]);
+        if (!above[j]) rises = FirstBeyond(true, j, scan, to);
+        if (!below[j]) falls = FirstBeyond(false, j, scan, rises);
         scan = rises < falls ? rises : falls;
         if (scan == to) return;
         const bool up = scan == rises;

@@ -10,15 +10,16 @@
 
 #include <cstdint>
 
+#include "columns/column_counts.h"
 #include "measure/crossing_search.h"
-
-struct ColumnCounts;
 
 class CrossingsAlongColumns {
 public:
     // The entries of channelCount (1 to 4) interleaved samples, scan-major,
-    // at scans; none has a band yet.
-    CrossingsAlongColumns(const std::int16_t* scans, int channelCount);
+    // at scans; none has a band yet. The samples of a column are searched in
+    // the widest vector registers that the processor has, or in a narrower
+    // form, so that tests can check each form on any processor.
+    CrossingsAlongColumns(const std::int16_t* scans, int channelCount, CountingForm form = CountingForm::Widest);
     // Entry j's band, before the first scan is followed: a sample at or
     // above upper lies above it, one at or below lower below it; lower < upper.
     void Band(int j, std::int16_t upper, std::int16_t lower);
@@ -35,11 +36,16 @@ public:
 
 private:
     static constexpr int kLanes = 4;
+    static constexpr int kEdgeLanes = 48;  // the samples that a search tests at once
 
     void Follow(int j, std::int32_t from, std::int32_t to);
+    // The first of the scans [from, to) whose sample of entry j lies at or
+    // above its upper edge (above), or at or below its lower one; to when none does.
+    std::int32_t FirstBeyond(bool above, int j, std::int32_t from, std::int32_t to) const;
 
     const std::int16_t* scans;
     int channelCount;
+    CountingForm form;
     // Per entry, one to an element, so that a column's step takes every
     // entry at once in vector lanes. The band's edges; for an entry without
     // a band, and in the elements beyond the channel count, no count
@@ -53,4 +59,16 @@ private:
     // The crossings so far in each direction.
     Crossings rising[kLanes];
     Crossings falling[kLanes];
+    // The band's edges as the search compares them, made once with the band:
+    // entry j's lanes of kEdgeLanes samples in a row from the start of a
+    // scan hold upper - 1 (above) or lower + 1 (below), the other entries'
+    // lanes, and every lane of an entry without a band, a bound that no
+    // sample passes.
+    std::int16_t aboveEdges[kLanes][kEdgeLanes];
+    std::int16_t belowEdges[kLanes][kEdgeLanes];
 };
+
+// The search's AVX2 form (crossings_along_columns_avx2.cpp), where the build
+// has it, for processors that have AVX2.
+std::int32_t FirstBeyondInAvx2Lanes(bool above, const std::int16_t* scans, int channels, const std::int16_t* edges,
+                                    int j, std::int32_t from, std::int32_t to, std::int32_t bound);

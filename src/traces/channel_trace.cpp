@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+#include <emmintrin.h>
+
 #include "scaling/range.h"
 #include "columns/column_counts.h"
 #include "traces/sample_source.h"
@@ -95,20 +97,40 @@ struct ShownLanes {
     FloatLanes lower;
 };
 
-ShownLanes Shown(const StatsLanes& stats, std::int32_t decimation) {
-    const FloatLanes mean = stats.sum / static_cast<float>(decimation);
+// Each lane's square root where it is above zero, else 0 (a NaN too),
+// rounded to float: both lanes of a register at once. The root and the
+// rounding are IEEE's, correctly rounded, so each lane is what the same
+// operations on its double alone give; the larger of a lane and zero takes
+// zero for a NaN and for either zero, as the second operand.
+FloatLanes SquareRootsAboveZero(DoubleLanes low, DoubleLanes high) {
+    const __m128d zero = _mm_setzero_pd();
+    const __m128 lowRoots = _mm_cvtpd_ps(_mm_sqrt_pd(_mm_max_pd(low, zero)));
+    const __m128 highRoots = _mm_cvtpd_ps(_mm_sqrt_pd(_mm_max_pd(high, zero)));
+    return _mm_movelh_ps(lowRoots, highRoots);
+}
+
+// Lanes of sums, each divided by a column's sample count. Dividing by a
+// power of two scales by an exact power of two, which multiplying by the
+// reciprocal gives to the bit, for a fraction of a division's time.
+template <typename Scalar, typename Lanes>
+Lanes PerSample(Lanes sums, std::int32_t decimation) {
+    const Scalar samples = static_cast<Scalar>(decimation);
+    if (decimation > 0 && (decimation & (decimation - 1)) == 0) return sums * (Scalar{1} / samples);
+    return sums / samples;
+}
+
+// Inlined into the column loops, so that the roots of columns in a row overlap.
+[[gnu::always_inline]] inline ShownLanes Shown(const StatsLanes& stats, std::int32_t decimation) {
+    const FloatLanes mean = PerSample<float>(stats.sum, decimation);
 
     // The band is the population standard deviation about the mean, from
     // the sum of squares; rounding can make the variance slightly negative,
     // which counts as no spread at all.
-    const double columnSamples = decimation;
     const DoubleLanes meanLow = {mean[0], mean[1]};
     const DoubleLanes meanHigh = {mean[2], mean[3]};
-    const DoubleLanes varianceLow = stats.sumSqLow / columnSamples - meanLow * meanLow;
-    const DoubleLanes varianceHigh = stats.sumSqHigh / columnSamples - meanHigh * meanHigh;
-    const double variance[kLanes] = {varianceLow[0], varianceLow[1], varianceHigh[0], varianceHigh[1]};
-    FloatLanes spread;
-    for (int k = 0; k < kLanes; ++k) spread[k] = variance[k] > 0.0 ? static_cast<float>(std::sqrt(variance[k])) : 0.0f;
+    const DoubleLanes varianceLow = PerSample<double>(stats.sumSqLow, decimation) - meanLow * meanLow;
+    const DoubleLanes varianceHigh = PerSample<double>(stats.sumSqHigh, decimation) - meanHigh * meanHigh;
+    const FloatLanes spread = SquareRootsAboveZero(varianceLow, varianceHigh);
 
     // The band never leaves the envelope: a single spike would otherwise
     // push mean - spread below the column's minimum. Chosen as std::min and
@@ -142,20 +164,35 @@ ShownLanes Rows(ShownLanes volts, const Axis& yAxis) {
                       yAxis.MapEach(volts.upper), yAxis.MapEach(volts.lower)};
 }
 
+// A trace's arrays, taken once for a run of columns, so that their stores
+// need not read the vectors again after each other store.
+struct TracePoints {
+    PointF* mean;
+    ColumnVolts* volts;
+    PointF* envelope;  // null while decimation is 1
+    PointF* band;
+    std::int32_t columns;
+};
+
+TracePoints PointsOf(ChannelTrace& trace) {
+    return TracePoints{trace.meanPoints.data(), trace.columnVolts.data(), trace.envelopePoints.data(),
+                       trace.bandPoints.data(), trace.columns};
+}
+
 // Column s's points from lane k of rows, at x, and its values from lane k
 // of volts. Entry s runs along the upper edge from the left, entry
 // 2 x columns - 1 - s along the lower edge back from the right, so each
 // array is one outline.
-void StorePoints(ChannelTrace& trace, std::int32_t s, float x, const ShownLanes& volts, const ShownLanes& rows,
+void StorePoints(const TracePoints& trace, std::int32_t s, float x, const ShownLanes& volts, const ShownLanes& rows,
                  int k, std::int32_t decimation) {
-    trace.meanPoints[s] = PointF{x, rows.mean[k]};
-    trace.columnVolts[s] = ColumnVolts{volts.mean[k], volts.lo[k], volts.hi[k]};
+    trace.mean[s] = PointF{x, rows.mean[k]};
+    trace.volts[s] = ColumnVolts{volts.mean[k], volts.lo[k], volts.hi[k]};
     if (decimation == 1) return;
     const std::int32_t back = 2 * trace.columns - 1 - s;
-    trace.envelopePoints[s] = PointF{x, rows.hi[k]};
-    trace.envelopePoints[back] = PointF{x, rows.lo[k]};
-    trace.bandPoints[s] = PointF{x, rows.upper[k]};
-    trace.bandPoints[back] = PointF{x, rows.lower[k]};
+    trace.envelope[s] = PointF{x, rows.hi[k]};
+    trace.envelope[back] = PointF{x, rows.lo[k]};
+    trace.band[s] = PointF{x, rows.upper[k]};
+    trace.band[back] = PointF{x, rows.lower[k]};
 }
 
 float ColumnX(const ChannelTrace& trace, std::int32_t s) {
@@ -166,7 +203,8 @@ float ColumnX(const ChannelTrace& trace, std::int32_t s) {
 void StoreFourColumns(ChannelTrace& trace, std::int32_t s, const StatsLanes& stats, std::int32_t decimation) {
     const ShownLanes volts = Shown(stats, decimation);
     const ShownLanes rows = Rows(volts, *trace.yAxis);
-    for (int k = 0; k < kLanes; ++k) StorePoints(trace, s + k, ColumnX(trace, s + k), volts, rows, k, decimation);
+    const TracePoints points = PointsOf(trace);
+    for (int k = 0; k < kLanes; ++k) StorePoints(points, s + k, ColumnX(trace, s + k), volts, rows, k, decimation);
 }
 
 // Column s alone.
@@ -175,7 +213,7 @@ void StoreColumn(ChannelTrace& trace, std::int32_t s, const ColumnStats& stats, 
                            DoubleLanes{stats.sumSq, stats.sumSq}, Broadcast(stats.extremes.lo),
                            Broadcast(stats.extremes.hi)};
     const ShownLanes volts = Shown(lanes, decimation);
-    StorePoints(trace, s, ColumnX(trace, s), volts, Rows(volts, *trace.yAxis), 0, decimation);
+    StorePoints(PointsOf(trace), s, ColumnX(trace, s), volts, Rows(volts, *trace.yAxis), 0, decimation);
 }
 
 // The counts that a reader hands over, read in place: each sample as the
@@ -326,15 +364,26 @@ void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns)
     scale.squareLow = unitLow * unitLow;
     scale.squareHigh = unitHigh * unitHigh;
 
-    // Each column's channels are scaled and mapped together, one to a lane.
+    // Each column's channels are scaled and mapped together, one to a lane:
+    // first the values of a run of columns, whose divisions and roots then
+    // overlap, then their points.
     const ChannelTrace& leader = traces.traces[0];
-    for (int c = 0; c < columns.count; ++c) {
-        const std::int32_t s = columns.firstColumn + c;
-        const ShownLanes volts = Shown(FromCounts(columns.counts[c], scale), traces.decimation);
-        const ShownLanes rows = Rows(volts, *leader.yAxis);
-        const float x = ColumnX(leader, s);
+    ShownLanes volts[kColumnsPerBlock];
+    ShownLanes rows[kColumnsPerBlock];
+    for (int run = 0; run < columns.count; run += kColumnsPerBlock) {
+        const int count = columns.count - run < kColumnsPerBlock ? columns.count - run : kColumnsPerBlock;
+        for (int c = 0; c < count; ++c) {
+            volts[c] = Shown(FromCounts(columns.counts[run + c], scale), traces.decimation);
+            rows[c] = Rows(volts[c], *leader.yAxis);
+        }
+        float x[kColumnsPerBlock];
+        for (int c = 0; c < count; ++c) x[c] = ColumnX(leader, columns.firstColumn + run + c);
         for (int i = 0; i < traces.count; ++i) {
-            if (traces.prepared[i]) StorePoints(traces.traces[i], s, x, volts, rows, i, traces.decimation);
+            if (!traces.prepared[i]) continue;
+            const TracePoints points = PointsOf(traces.traces[i]);
+            for (int c = 0; c < count; ++c) {
+                StorePoints(points, columns.firstColumn + run + c, x[c], volts[c], rows[c], i, traces.decimation);
+            }
         }
     }
 }

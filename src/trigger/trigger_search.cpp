@@ -1,9 +1,9 @@
 #include "trigger/trigger_search.h"
 
 #include <cmath>
-#include <cstring>
-#include <limits>
+#include <cstddef>
 
+#include "lanes/sse2_lanes.h"
 #include "scaling/nice_step.h"
 
 namespace {
@@ -18,105 +18,161 @@ namespace {
 constexpr float kBandsPerHalfSpan = 32.0f;
 constexpr std::int32_t kLeastHysteresis = 4;
 
-// A band that a sample lies outside of when it is at or below lo, or at or
-// above hi. Both ends are 32-bit, so that "never" lies beyond the counts.
-struct Band {
-    std::int32_t lo;
-    std::int32_t hi;
-    bool Outside(std::int32_t v) const { return v <= lo || v >= hi; }
-};
-constexpr std::int32_t kNever = std::numeric_limits<std::int32_t>::max();
-
 // The search reads blocks of 96 samples of all channels at once, whole and
-// in storage order, eight to a vector register. Both 96 and 24 are
-// multiples of every channel count and of eight, so lane k of a block that
-// begins at a scan always holds list entry k % channelCount, and the lanes'
-// bounds repeat every three registers; only the source's lanes can match.
-using ShortLanes = std::int16_t __attribute__((vector_size(16)));
+// in storage order, eight to an SSE2 register. Both 96 and 24 are multiples
+// of every channel count and of eight, so lane k of a block that begins at a
+// scan always holds list entry k % channelCount, and the lanes' bounds
+// repeat every three registers; only the source's lanes can pass theirs.
+// A block's test takes the largest (above) or the smallest sample of each
+// lane across the registers that share a bound, and compares only those.
 constexpr int kLanes = 96;
-constexpr int kRegisters = kLanes / 8;
+constexpr int kRegisters = kLanes / Sse2::kLanes;
 constexpr int kPattern = 3;  // registers of 24 samples, after which the lanes repeat
 
-struct LaneBands {
-    ShortLanes below[kPattern];  // a sample below lies outside
-    ShortLanes above[kPattern];  // and one above
-    bool usable = true;          // false when the band leaves no sample inside
+// A bound that the source's sample lies beyond when it is at or above it
+// (above), or at or below it; 32-bit, so that a bound beyond the counts holds.
+struct Bound {
+    std::int32_t at;
+    bool above;
+    Sse2::V edge[kPattern];  // above: a sample greater lies beyond; below: one smaller
+    bool usable = true;      // false when every sample lies beyond
 
-    LaneBands(Band band, int channelCount, int source) {
-        // Outside means v <= lo or v >= hi: v < lo + 1 or v > hi - 1, where
-        // -32768 below and 32767 above hold no sample.
-        const std::int32_t lower = band.lo >= -32768 ? band.lo + 1 : -32768;
-        const std::int32_t upper = band.hi <= 32767 ? band.hi - 1 : 32767;
-        usable = lower <= 32767 && upper >= -32768;
-        for (int k = 0; k < 8 * kPattern; ++k) {
-            const bool theSource = k % channelCount == source;
-            below[k / 8][k % 8] = static_cast<std::int16_t>(theSource && usable ? lower : -32768);
-            above[k / 8][k % 8] = static_cast<std::int16_t>(theSource && usable ? upper : 32767);
+    Bound(std::int32_t at, bool above, int channelCount, int source) : at(at), above(above) {
+        // Beyond means v > at - 1 above, v < at + 1 below, where 32767 above
+        // and -32768 below pass no sample.
+        const std::int32_t never = above ? 32767 : -32768;
+        const std::int32_t edgeAt = above ? at - 1 : at + 1;
+        usable = above ? edgeAt >= -32768 : edgeAt <= 32767;
+        const std::int32_t sourceEdge = !usable ? never : above ? (edgeAt < never ? edgeAt : never)
+                                                                : (edgeAt > never ? edgeAt : never);
+        alignas(16) std::int16_t lanes[kPattern * Sse2::kLanes];
+        for (int k = 0; k < kPattern * Sse2::kLanes; ++k) {
+            lanes[k] = static_cast<std::int16_t>(k % channelCount == source ? sourceEdge : never);
         }
+        for (int r = 0; r < kPattern; ++r) edge[r] = Sse2::Load(lanes + Sse2::kLanes * r);
     }
 
-    bool AnyOutside(const std::int16_t* block) const {
-        ShortLanes any = {};
-        for (int r = 0; r < kRegisters; ++r) {
-            ShortLanes v;
-            std::memcpy(&v, block + 8 * r, sizeof v);
-            any |= (v < below[r % kPattern]) | (v > above[r % kPattern]);
+    bool Beyond(std::int32_t v) const { return above ? v >= at : v <= at; }
+    // Whether any of the samples from lo to hi could lie beyond.
+    bool Reachable(RawRange extremes) const { return above ? extremes.hi >= at : extremes.lo <= at; }
+
+    bool AnyBeyond(const std::int16_t* block) const {
+        Sse2::V extreme[kPattern];
+        for (int r = 0; r < kPattern; ++r) extreme[r] = Sse2::Load(block + Sse2::kLanes * r);
+        for (int r = kPattern; r < kRegisters; ++r) {
+            const Sse2::V v = Sse2::Load(block + Sse2::kLanes * r);
+            Sse2::V& e = extreme[r % kPattern];
+            e = above ? Sse2::Max16(e, v) : Sse2::Min16(e, v);
         }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &any, sizeof halves);
-        return (halves[0] | halves[1]) != 0;
+        Sse2::V any = Sse2::Zero();
+        for (int r = 0; r < kPattern; ++r) {
+            any = Sse2::Or(any, above ? Sse2::Greater16(extreme[r], edge[r]) : Sse2::Greater16(edge[r], extreme[r]));
+        }
+        return Sse2::Any(any);
     }
 };
 
-// Scans of one channel in a history of interleaved scans.
+// The scans [first, end) of a history of interleaved scans that lie
+// together in memory, from `rows` on, and the source's extremes among them
+// where they are known.
+struct ScanRun {
+    const std::int16_t* rows;
+    std::int32_t first;
+    std::int32_t end;
+    bool extremesKnown = false;
+    RawRange extremes{};
+
+    bool MayReach(const Bound& bound) const { return !extremesKnown || bound.Reachable(extremes); }
+};
+
+// Scans of one channel in a history of interleaved scans, held as the
+// previous half buffer's run and the current one's.
 struct SourceScans {
-    const std::int16_t* data;
+    ScanRun runs[2];
     int channelCount;
     int source;
 
-    std::int32_t At(std::int32_t scan) const { return data[scan * channelCount + source]; }
+    const std::int16_t* Row(const ScanRun& run, std::int32_t scan) const {
+        return run.rows + static_cast<std::ptrdiff_t>(scan - run.first) * channelCount;
+    }
 
-    // The newest scan from `from` down to `lower` whose sample lies outside
-    // the band; lower - 1 when none does.
-    std::int32_t PreviousOutside(std::int32_t from, std::int32_t lower, Band band, const LaneBands& lanes) const {
-        const std::int32_t blockScans = kLanes / channelCount;
-        std::int32_t scan = from;
-        while (lanes.usable && scan - blockScans + 1 >= lower &&
-               !lanes.AnyOutside(data + (scan - blockScans + 1) * channelCount)) {
-            scan -= blockScans;
-        }
-        for (; scan >= lower; --scan) {
-            if (band.Outside(At(scan))) return scan;
+    // The newest scan from `from` down to `lower` whose sample lies beyond
+    // the bound; lower - 1 when none does. The current run first, then the
+    // previous one; a run whose extremes cannot reach the bound is passed over.
+    std::int32_t PreviousBeyond(std::int32_t from, std::int32_t lower, const Bound& bound) const {
+        for (int r = 1; r >= 0; --r) {
+            const ScanRun& run = runs[r];
+            const std::int32_t top = from < run.end - 1 ? from : run.end - 1;
+            const std::int32_t bottom = lower > run.first ? lower : run.first;
+            if (top < bottom || !run.MayReach(bound)) continue;
+            const std::int32_t found = PreviousBeyondIn(run, top, bottom, bound);
+            if (found >= bottom) return found;
         }
         return lower - 1;
     }
+
+    // The oldest scan from `from` up to `upper` whose sample lies beyond
+    // the bound; upper + 1 when none does. As PreviousBeyond, a run whose
+    // extremes cannot reach the bound is passed over.
+    std::int32_t NextBeyond(std::int32_t from, std::int32_t upper, const Bound& bound) const {
+        for (const ScanRun& run : runs) {
+            const std::int32_t bottom = from > run.first ? from : run.first;
+            const std::int32_t top = upper < run.end - 1 ? upper : run.end - 1;
+            if (top < bottom || !run.MayReach(bound)) continue;
+            const std::int32_t found = NextBeyondIn(run, bottom, top, bound);
+            if (found <= top) return found;
+        }
+        return upper + 1;
+    }
+
+    // Within one run, [bottom, top]: whole blocks while none of their
+    // samples lies beyond, then scan by scan.
+    std::int32_t PreviousBeyondIn(const ScanRun& run, std::int32_t top, std::int32_t bottom, const Bound& bound) const {
+        const std::int32_t blockScans = kLanes / channelCount;
+        std::int32_t scan = top;
+        while (bound.usable && scan - blockScans + 1 >= bottom && !bound.AnyBeyond(Row(run, scan - blockScans + 1))) {
+            scan -= blockScans;
+        }
+        for (; scan >= bottom; --scan) {
+            if (bound.Beyond(Row(run, scan)[source])) return scan;
+        }
+        return bottom - 1;
+    }
+    std::int32_t NextBeyondIn(const ScanRun& run, std::int32_t bottom, std::int32_t top, const Bound& bound) const {
+        const std::int32_t blockScans = kLanes / channelCount;
+        std::int32_t scan = bottom;
+        while (bound.usable && scan + blockScans - 1 <= top && !bound.AnyBeyond(Row(run, scan))) {
+            scan += blockScans;
+        }
+        for (; scan <= top; ++scan) {
+            if (bound.Beyond(Row(run, scan)[source])) return scan;
+        }
+        return top + 1;
+    }
 };
 
-// Backwards from the newest candidate, so that the usual search ends within
-// about one period of the signal. A scan that reaches the level is a
-// crossing when, looking back, the signal left the band on the other side
-// before it reached the level again; else any crossing lies further back.
-// Rising, a sample reaches the level at or above it and leaves the band at
-// or below level - hysteresis; falling, the other way round.
+// The newest crossing: a scan that reaches the level after the signal was
+// last beyond the band on the other side rather than at the level. Looking
+// back from the newest scan that reaches the level, the newest scan beyond
+// the other side ends the run of scans that are not; the first scan in that
+// run that reaches the level is the newest crossing, since every later one
+// was preceded by another that reached it. Three searches in whole blocks,
+// so that a signal that stays at the level costs no more than one that
+// leaves it. Rising, a sample reaches the level at or above it and lies
+// beyond the other side at or below level - hysteresis; falling, the other
+// way round.
 std::int32_t FindNewest(const SourceScans& scans, std::int32_t begin, std::int32_t earliest, std::int32_t latest,
                         const CrossingRule& rule, std::int32_t hysteresis) {
     const bool rising = rule.edge == TriggerEdge::Rising;
     const std::int32_t level = rule.level;
-    // Reaching the level: outside (-never, level), or (level, never).
-    const Band reach = rising ? Band{-kNever, level} : Band{level, kNever};
-    // Reaching the level or leaving the band on the other side.
-    const Band either = rising ? Band{level - hysteresis, level} : Band{level, level + hysteresis};
-    const LaneBands reachLanes(reach, scans.channelCount, scans.source);
-    const LaneBands eitherLanes(either, scans.channelCount, scans.source);
-    std::int32_t candidate = latest;
-    for (;;) {
-        candidate = scans.PreviousOutside(candidate, earliest, reach, reachLanes);
-        if (candidate < earliest) return kNoCrossing;
-        const std::int32_t before = scans.PreviousOutside(candidate - 1, begin, either, eitherLanes);
-        if (before < begin) return kNoCrossing;  // never outside the band before it
-        if (!reach.Outside(scans.At(before))) return candidate;
-        candidate = before;
-    }
+    const Bound reach(level, rising, scans.channelCount, scans.source);
+    const Bound other(rising ? level - hysteresis : level + hysteresis, !rising, scans.channelCount, scans.source);
+    const std::int32_t newestReach = scans.PreviousBeyond(latest, earliest, reach);
+    if (newestReach < earliest) return kNoCrossing;
+    const std::int32_t left = scans.PreviousBeyond(newestReach - 1, begin, other);
+    if (left < begin) return kNoCrossing;  // never beyond the other side before it
+    const std::int32_t crossing = scans.NextBeyond(left + 1, newestReach, reach);
+    return crossing >= earliest ? crossing : kNoCrossing;
 }
 
 }  // namespace
@@ -128,7 +184,11 @@ std::int32_t TriggeredFirstRow(const SampleHistory& history, std::int32_t trigge
     // The picture's first row lies between the first held row and the
     // current half buffer's first row, so that all its scans are held.
     const std::int32_t begin = history.previousHeld ? 0 : half;
-    const SourceScans scans{history.data, history.channelCount, history.source};
+    const std::int16_t* current =
+        history.current ? history.current : history.data + static_cast<std::ptrdiff_t>(half) * history.channelCount;
+    const SourceScans scans{{ScanRun{history.data, 0, half, history.previousExtremesKnown, history.previousExtremes},
+                             ScanRun{current, half, 2 * half}},
+                            history.channelCount, history.source};
     const std::int32_t hysteresis = rule.hysteresis < 1 ? 1 : rule.hysteresis;
     const std::int32_t crossing = FindNewest(scans, begin, begin + before, half + before, rule, hysteresis);
     return crossing == kNoCrossing ? kNoCrossing : crossing - before;

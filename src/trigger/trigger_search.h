@@ -6,18 +6,27 @@
 
 #include <cstdint>
 
+#include "scaling/range.h"
 #include "trigger/trigger_settings.h"
 
 constexpr std::int32_t kNoCrossing = -1;
 
 // Two half buffers, scan-major: the previous one in rows 0 to
-// scansPerHalf - 1, the current one after it.
+// scansPerHalf - 1, the current one after it. The current one may lie
+// apart from the previous, so that the search reads a previous half buffer
+// where it lies instead of where it is copied to.
 struct SampleHistory {
-    const std::int16_t* data;
+    const std::int16_t* data;  // the previous half buffer's first scan
     int channelCount;
     int source;  // list position of the source channel
     std::int32_t scansPerHalf;
     bool previousHeld;  // false until a half buffer of this run came before
+    // The current half buffer's first scan; null: right after the previous one.
+    const std::int16_t* current = nullptr;
+    // The source's smallest and largest sample in the previous half buffer,
+    // where known: the search passes over it where it cannot reach a bound.
+    bool previousExtremesKnown = false;
+    RawRange previousExtremes{};
 };
 
 struct CrossingRule {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "acquisition_fixture.h"
@@ -186,6 +187,23 @@ TEST(IntegerColumns, EveryFormInterleavingAndLength) {
                 if (rows % 5 == 0) counts[counts.size() / 2] = 32767;
                 ColumnCounts got;
                 CountColumn(counts.data(), channels, rows, got, form);
+                // A block of two columns in one call: the second from where the first ends.
+                if (2 * rows * channels <= static_cast<std::int32_t>(counts.size())) {
+                    ColumnCounts block[2];
+                    ColumnCounts second;
+                    CountColumns(counts.data(), channels, rows, 2, block, form);
+                    CountColumn(counts.data() + rows * channels, channels, rows, second, form);
+                    for (int c = 0; c < channels; ++c) {
+                        const std::pair<const ColumnCounts*, const ColumnCounts*> pairs[] = {{&got, &block[0]},
+                                                                                            {&second, &block[1]}};
+                        for (const auto& [alone, inBlock] : pairs) {
+                            ASSERT_EQ(alone->lo[c], inBlock->lo[c]);
+                            ASSERT_EQ(alone->hi[c], inBlock->hi[c]);
+                            ASSERT_EQ(alone->sum[c], inBlock->sum[c]);
+                            ASSERT_EQ(alone->sumSq[c], inBlock->sumSq[c]);
+                        }
+                    }
+                }
                 for (int c = 0; c < channels; ++c) {
                     SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(form) << ", " << channels
                                                     << " channels, " << rows << " rows, channel " << c);

@@ -214,13 +214,14 @@ TEST(MeasureAlongColumnsTest, FloatTracesMeasureEveryScan) {
 
 // Along columns of every width, counted in the pass's blocks (the last one
 // ragged), by their extremes, with the scans after the last column sample
-// by sample: the same as the band's rule, for every channel count. The
-// levels are held for runs shorter and longer than a column, so that
-// columns reach no side, one, or both, several times in a row, and the
-// first and last crossings lie anywhere in their columns; the entries'
-// bands are wide and narrow, at the limits, near one of them, or absent,
-// and the signals jump across them, so that several entries cross in one
-// column.
+// by sample: the same as the band's rule, for every channel count and in
+// each form of the search (AVX2 where the processor has it, SSE2, one
+// sample at a time). The levels are held for runs shorter and longer than
+// a column, so that columns reach no side, one, or both, several times in a
+// row, and the first and last crossings lie anywhere in their columns; the
+// entries' bands are wide and narrow, at the limits, near one of them, or
+// absent, and the signals jump across them, so that several entries cross
+// in one column.
 TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
     struct Levels {
         const char* desc;
@@ -252,20 +253,22 @@ TEST(MeasureCrossingsTest, AlongColumnsAsTheRule) {
             EXPECT_GT(want[0].rising.count + want[0].falling.count, l.leastCrossings);
 
             for (const std::int32_t rows : {1, 7, 64, 1000}) {
-                SCOPED_TRACE(testing::Message() << l.desc << ", " << channels << " channels, columns of " << rows
-                                                << " scans");
-                CrossingsAlongColumns along(data.data(), channels);
-                for (int j = 0; j < channels; ++j) {
-                    if (want[j].banded) along.Band(j, l.uppers[j], l.lowers[j]);
-                }
-                const std::int32_t columns = scans / rows;
-                CountColumnsInBlocks(data.data(), channels, rows, columns, [&along](const CountedColumns& c) {
-                    along.Columns(c.from, c.rows, c.count, c.counts);
-                });
-                along.Scans(columns * rows, scans);
-                for (int j = 0; j < channels; ++j) {
-                    ExpectSame(want[j].rising, along.Rising(j), "rising");
-                    ExpectSame(want[j].falling, along.Falling(j), "falling");
+                for (const CountingForm form : {CountingForm::Widest, CountingForm::Sse2, CountingForm::OneByOne}) {
+                    SCOPED_TRACE(testing::Message() << l.desc << ", " << channels << " channels, columns of " << rows
+                                                    << " scans, form " << static_cast<int>(form));
+                    CrossingsAlongColumns along(data.data(), channels, form);
+                    for (int j = 0; j < channels; ++j) {
+                        if (want[j].banded) along.Band(j, l.uppers[j], l.lowers[j]);
+                    }
+                    const std::int32_t columns = scans / rows;
+                    CountColumnsInBlocks(data.data(), channels, rows, columns, [&along](const CountedColumns& c) {
+                        along.Columns(c.from, c.rows, c.count, c.counts);
+                    });
+                    along.Scans(columns * rows, scans);
+                    for (int j = 0; j < channels; ++j) {
+                        ExpectSame(want[j].rising, along.Rising(j), "rising");
+                        ExpectSame(want[j].falling, along.Falling(j), "falling");
+                    }
                 }
             }
         }

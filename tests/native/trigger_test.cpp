@@ -123,6 +123,25 @@ TEST(TriggerSearch, TableOfSignals) {
             const CrossingRule rule{row.level, row.hysteresis, row.edge};
             const std::int32_t column = TriggerColumn(columns, kDefaultTriggerPercent);
             const std::int32_t first = TriggeredFirstRow(history, column, row.decimation, rule);
+            // The same with each half buffer in a buffer of its own, just
+            // large enough, as a previous one that a picture handed over lies.
+            const auto halfCounts = static_cast<std::ptrdiff_t>(row.scansPerHalf * channels);
+            const std::vector<std::int16_t> previous(data.begin(), data.begin() + halfCounts);
+            const std::vector<std::int16_t> current(data.begin() + halfCounts, data.end());
+            SampleHistory apart = history;
+            apart.data = previous.data();
+            apart.current = current.data();
+            EXPECT_EQ(first, TriggeredFirstRow(apart, column, row.decimation, rule)) << "halves apart";
+            // And with the previous half buffer's extremes of the source
+            // known, which lets the search pass over it.
+            SampleHistory known = apart;
+            known.previousExtremesKnown = true;
+            known.previousExtremes = RawRange{32767, -32768};
+            for (std::int32_t s = 0; s < row.scansPerHalf; ++s) {
+                const auto v = static_cast<std::int16_t>(row.signal(s));
+                known.previousExtremes.Extend(v, v);
+            }
+            EXPECT_EQ(first, TriggeredFirstRow(known, column, row.decimation, rule)) << "extremes known";
             if (row.expectedCrossing == kNoCrossing) {
                 EXPECT_EQ(kNoCrossing, first);
                 continue;
