@@ -112,7 +112,9 @@ SpectrumFigures FiguresOf(const float* power, std::int32_t length, double rate, 
     const double noise = noiseSum / enbw * (last + 1) / noiseBins;
     const double noiseAndDistortion = std::max(noise + distortion, kLeastPower);
     figures.found = true;
-    figures.peakHz = claimed.centreBin * binHz;
+    // As a share of the rate, which keeps it within half the rate at any
+    // rate the module grants, however small.
+    figures.peakHz = claimed.centreBin / length * rate;
     figures.peakDbv = PowerToDbv(static_cast<float>(signal));
     figures.thdDb = DecibelsOf(distortion / signal);
     figures.snrDb = DecibelsOf(signal / std::max(noise, kLeastPower));

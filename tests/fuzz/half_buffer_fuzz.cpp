@@ -241,7 +241,7 @@ void CheckSpectrum(Spectrum& spectrum, const PlotFrame& frame, const AppState& s
         }
         lowestNoise = j == 0 ? f.noiseFloorDbv : std::fmin(lowestNoise, f.noiseFloorDbv);
         if (!f.found) continue;
-        if (!(f.peakHz >= 0.0 && f.peakHz <= frame.plan.actualRate / 2)) Fail("peak frequency", f.peakHz);
+        if (!(f.peakHz >= 0.0 && f.peakHz <= frame.plan.actualRate / 2)) Fail("peak frequency", f.peakHz, frame.plan.actualRate);
         for (double figure : {static_cast<double>(f.peakDbv), f.thdDb, f.snrDb, f.sinadDb, f.enobBits}) {
             if (!std::isfinite(figure)) Fail("a figure not finite", figure, j);
         }
