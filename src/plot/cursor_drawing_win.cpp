@@ -101,7 +101,7 @@ void DrawTable(HDC dc, const Cursors& cursors, const CursorPicture& picture, con
 }  // namespace
 
 void DrawCursors(HDC dc, HFONT font, const Cursors& cursors, const CursorPicture& picture, const PlotFrame& frame,
-                 double spanSeconds, const PixelRect& plotRect, const PlotLayout& layout) {
+                 const Axis& yAxis, double spanSeconds, const PixelRect& plotRect, const PlotLayout& layout) {
     if (!cursors.TimeOn() || frame.plan.channelCount == 0) return;
     const GdiObject<HPEN> dashed(CreatePen(PS_DASH, 1, kCursorColour));
     const int saved = SaveDC(dc);
@@ -123,7 +123,7 @@ void DrawCursors(HDC dc, HFONT font, const Cursors& cursors, const CursorPicture
     }
     if (cursors.VoltageOn()) {
         for (int v = 0; v < kTimeCursors; ++v) {
-            const int row = std::clamp(RoundToInt32(frame.yAxis.Map(static_cast<float>(cursors.volts[v]))),
+            const int row = std::clamp(RoundToInt32(yAxis.Map(static_cast<float>(cursors.volts[v]))),
                                        plotRect.top, plotRect.bottom - 1);
             DrawVoltageCursor(dc, row, plotRect, kVoltNames[v]);
         }

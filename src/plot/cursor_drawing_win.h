@@ -17,6 +17,9 @@
 constexpr std::uint32_t kCursorColour = 0x00FFFFFF;
 
 // Nothing while the cursors are off. The table's times take the unit of a
-// time axis showing spanSeconds. Makes one pen for the call.
+// time axis showing spanSeconds; V1 and V2 lie on yAxis, the value axis of
+// the time picture in plotRect, which the frame's own maps onto the whole
+// data area. Makes one pen for the call.
 void DrawCursors(DeviceContext dc, FontHandle font, const Cursors& cursors, const CursorPicture& picture,
-                 const PlotFrame& frame, double spanSeconds, const PixelRect& plotRect, const PlotLayout& layout);
+                 const PlotFrame& frame, const Axis& yAxis, double spanSeconds, const PixelRect& plotRect,
+                 const PlotLayout& layout);

@@ -235,7 +235,8 @@ void DrawOverTraces(HDC dc, const PlotPaint& paint, const PlotFrame& frame, cons
                     const PixelRect& plotRect, const PlotLayout& layout) {
     DrawTriggerMark(dc, MarkToDraw(paint, frame), frame.xAxis, yAxis, plotRect, layout);
     const auto font = static_cast<HFONT>(GetCurrentObject(target, OBJ_FONT));
-    DrawCursors(dc, font, paint.cursors, paint.cursorPicture, frame, ShownSeconds(paint, frame), plotRect, layout);
+    DrawCursors(dc, font, paint.cursors, paint.cursorPicture, frame, yAxis, ShownSeconds(paint, frame), plotRect,
+                layout);
     PixelRect tableBox = {};
     if (paint.measurementsShown)
         tableBox = DrawMeasurementTable(dc, font, frame, MeasuredOf(paint, frame), plotRect, layout);

@@ -18,10 +18,11 @@ CursorSpots SpotsOf(const PlotPaint& paint) {
     const PlotFrame& frame = paint.frame;
     const Cursors& cursors = paint.cursors;
     const SpanColumns shown = ColumnsUnderZoom(paint.zoom, frame);
+    const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
     CursorSpots spots = {};
     for (int c = 0; c < kTimeCursors; ++c) {
         spots.timeX[c] = RoundToInt32(CursorX(cursors.seconds[c], frame.plan.actualRate, shown, appState.plotRect));
-        spots.voltRow[c] = RoundToInt32(frame.yAxis.Map(static_cast<float>(cursors.volts[c])));
+        spots.voltRow[c] = RoundToInt32(picture.yAxis.Map(static_cast<float>(cursors.volts[c])));
     }
     spots.voltsShown = cursors.VoltageOn();
     return spots;
@@ -36,7 +37,8 @@ bool IsTimeGrab(CursorGrab grab) { return grab == CursorGrab::A || grab == Curso
 }  // namespace
 
 bool GrabCursor(POINT inPlot, bool shift, PlotPaint& paint, CursorGrab& grabbed) {
-    if (!paint.cursors.TimeOn() || paint.frame.plan.channelCount == 0 || !Inside(appState.plotRect, inPlot))
+    if (!paint.cursors.TimeOn() || paint.frame.plan.channelCount == 0 ||
+        !Inside(ShownTimePicture(paint, appState.plotRect).area, inPlot))
         return false;
     grabbed = CursorAt(SpotsOf(paint), inPlot.x, inPlot.y, shift);
     if (IsTimeGrab(grabbed)) paint.cursors.held = grabbed == CursorGrab::A ? TimeCursor::A : TimeCursor::B;
@@ -51,7 +53,8 @@ void DragCursor(POINT inPlot, PlotPaint& paint, CursorGrab grabbed) {
         cursors.seconds[grabbed == CursorGrab::A ? 0 : 1] = CursorSecondsAtX(
             inPlot.x, frame.plan.actualRate, ColumnsUnderZoom(paint.zoom, frame), appState.plotRect, ScanCount(frame));
     } else if (grabbed != CursorGrab::None) {
-        cursors.volts[grabbed == CursorGrab::V1 ? 0 : 1] = LevelAtRow(frame.yAxis, appState.plotRect, inPlot.y);
+        const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
+        cursors.volts[grabbed == CursorGrab::V1 ? 0 : 1] = LevelAtRow(picture.yAxis, picture.area, inPlot.y);
     }
     InvalidatePlot(false);
 }

@@ -217,4 +217,41 @@ TEST(SpectrumOnScreen, TimeAndSpectrumShowsBothAndTimeAloneGivesThePictureBack) 
     EXPECT_TRUE(back.pixels == time.pixels) << Difference(time, back);
 }
 
+// In Time and spectrum the cursors belong to the time picture above: V1
+// and V2 (at half the value axis's bound either side of 0 V) and the
+// dashed lines of A and B lie within it, and nothing of theirs on the
+// spectrum below.
+TEST(SpectrumOnScreen, TimeAndSpectrumKeepsTheCursorsOnTheTimePicture) {
+    SpectrumUser user;
+    ASSERT_NE(user.dialog, nullptr);
+    ASSERT_TRUE(user.StartAndWait());
+    ASSERT_TRUE(user.PressHandled(IDC_STOP));
+    ASSERT_TRUE(user.Choose(L"cv"));
+    ASSERT_TRUE(user.Choose(L"va"));
+    const PixelRect area = user.DataArea(driver::CapturePlot(user.dialog));
+    const PlotLayout layout = user.Layout();
+    const int gap = layout.marginBottom + layout.marginTop;
+    const int upperBottom = area.top + (area.bottom - area.top - gap) / 2;
+    const int lowerTop = upperBottom + gap;
+    const auto whiteIn = [](const driver::Capture& c, int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) count += c.At(x, y) == 0x00FFFFFFu;
+        }
+        return count;
+    };
+    const driver::Capture both = user.CaptureWhen("time and spectrum", [&](const driver::Capture& c) {
+        return c.At(area.left + 1, upperBottom + 1) == ButtonFace();
+    });
+    driver::SaveCapture(both, "cursors over time and spectrum");
+    EXPECT_EQ(0, whiteIn(both, area.left, lowerTop, area.right, area.bottom)) << "a cursor on the spectrum";
+    // V1 and V2 a quarter of the upper picture's height from its edges, dashed.
+    const int quarter = (upperBottom - area.top) / 4;
+    const int width = area.right - area.left;
+    EXPECT_GT(whiteIn(both, area.left, area.top + quarter - 2, area.right, area.top + quarter + 3), width / 5)
+        << "no V1 on the time picture";
+    EXPECT_GT(whiteIn(both, area.left, upperBottom - quarter - 3, area.right, upperBottom - quarter + 2), width / 5)
+        << "no V2 on the time picture";
+}
+
 }  // namespace
