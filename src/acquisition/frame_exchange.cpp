@@ -1,6 +1,7 @@
 #include "acquisition/frame_exchange.h"
 
 #include <new>
+#include <utility>
 
 #include "acquisition/app_state.h"
 
@@ -36,14 +37,19 @@ PlotPlan PlanOf(const SampleBlock& block) {
     return plan;
 }
 
-void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, TriggerOutcome outcome, const Axis& xAxis,
-               const Axis& yAxis, const ChannelTrace* traces, const ChannelMeasurements* measurements,
-               PlotFrame& to) {
+void CopyFrameHead(const PlotPlan& plan, const TriggerMark& mark, TriggerOutcome outcome, const Axis& xAxis,
+                   const Axis& yAxis, PlotFrame& to) {
     to.plan = plan;
     to.mark = mark;
     to.triggerOutcome = outcome;
     to.xAxis = xAxis;
     to.yAxis = yAxis;
+}
+
+void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, TriggerOutcome outcome, const Axis& xAxis,
+               const Axis& yAxis, const ChannelTrace* traces, const ChannelMeasurements* measurements,
+               PlotFrame& to) {
+    CopyFrameHead(plan, mark, outcome, xAxis, yAxis, to);
     for (int i = 0; i < kMaxChannels; ++i) {
         CopyPoints(traces[i], to.traces[i]);
         to.measurements[i] = measurements[i];
@@ -57,6 +63,17 @@ void PublishWith(AppState& state, ShownScans& scans) {
     CopyFrame(PlanOf(state.block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis,
               state.traces, state.measurements, published);
     MoveScans(scans, published.scans);
+}
+
+// The arrays change hands whole, with the column count they were made for:
+// the processing takes the published frame's last ones, which the next
+// picture writes over entirely, so nothing is copied and nothing allocated.
+void SwapPoints(ChannelTrace& processing, ChannelTrace& published) {
+    processing.meanPoints.swap(published.meanPoints);
+    processing.envelopePoints.swap(published.envelopePoints);
+    processing.bandPoints.swap(published.bandPoints);
+    processing.columnVolts.swap(published.columnVolts);
+    std::swap(processing.columns, published.columns);
 }
 
 }  // namespace
@@ -99,7 +116,14 @@ void PublishFrameWithScans(AppState& state) {
     ShownScans shown;
     HandOverBlockBuffer(state.exchange.buffers, block.data, block.dataSlot, block.firstRow * block.channelCount,
                         block.scansPerHalf, block.channelCount, shown);
-    PublishWith(state, shown);
+    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
+    PlotFrame& published = state.exchange.published;
+    CopyFrameHead(PlanOf(block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis, published);
+    for (int i = 0; i < kMaxChannels; ++i) {
+        SwapPoints(state.traces[i], published.traces[i]);
+        published.measurements[i] = state.measurements[i];
+    }
+    MoveScans(shown, published.scans);
 }
 
 void PublishTriggerOutcome(AppState& state) {

@@ -24,8 +24,11 @@
 //     for the gate can always finish and the library's stop can never wait
 //     on us.
 //   - Painting never reads what the processing owns. At the end of each half
-//     buffer the processing copies the axes, point arrays, column values
-//     and measurements into `published` under frameLock; a paint copies
+//     buffer the processing copies the axes and measurements into
+//     `published` under frameLock, and swaps its point arrays and column
+//     values with the published frame's: from then on those are the
+//     frame's, and the ones it takes back are its own, which the next
+//     picture writes over entirely. A paint copies
 //     `published` into the frame of its record under the same lock and
 //     draws from that copy. Neither side holds frameLock for longer than
 //     that copy, so a slow paint never blocks the device thread, and a
@@ -155,8 +158,10 @@ std::int16_t TakeFailedTransfer(FrameExchange& exchange);
 // Called by PrepareAcquisition and ReleaseAcquisition (with the gate closed)
 // so that a paint never sees another run's points.
 void PublishFrame(AppState& state);
-// The same with the block's shown scans, whose buffer it hands over:
-// called by the processing after each half buffer that gives a picture.
+// The same with the block's shown scans, whose buffer it hands over, and
+// with the traces' arrays swapped for the published frame's instead of
+// copied: called by the processing after each half buffer that gives a
+// picture.
 void PublishFrameWithScans(AppState& state);
 // Device thread, after a half buffer that gives no picture: the trigger's
 // outcome alone, the picture left as it was.

@@ -94,9 +94,11 @@ void ExpectIdle(const AppState& state) {
     }
 }
 
+// The processing hands its arrays to the published frame: whole traces are
+// the frame's.
 void ExpectWholeTraces(const AppState& state) {
     for (int i = 0; i < state.block.channelCount; ++i) {
-        const ChannelTrace& t = state.traces[i];
+        const ChannelTrace& t = state.exchange.published.traces[i];
         EXPECT_EQ(static_cast<std::size_t>(state.block.columns), t.meanPoints.size()) << "trace " << i;
         if (state.block.decimation > 1) {
             EXPECT_EQ(2 * t.meanPoints.size(), t.bandPoints.size()) << "trace " << i;
@@ -261,8 +263,8 @@ TEST(HalfBufferAllocationFaults, AFailedAllocationNeitherThrowsNorSpoilsTheNextH
         ExpectWholeTraces(*a.state);
         TakeFrame(a.state->exchange, paint);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(a.state->traces[i].meanPoints.size(), paint.traces[i].meanPoints.size());
-            EXPECT_EQ(a.state->traces[i].bandPoints.size(), paint.traces[i].bandPoints.size());
+            EXPECT_EQ(a.state->exchange.published.traces[i].meanPoints.size(), paint.traces[i].meanPoints.size());
+            EXPECT_EQ(a.state->exchange.published.traces[i].bandPoints.size(), paint.traces[i].bandPoints.size());
         }
     }
     EXPECT_GE(failures, 4 * 3);

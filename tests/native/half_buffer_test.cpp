@@ -233,8 +233,8 @@ TEST(FrameExchangeTest, APaintGetsTheLatestHalfBufferWithItsOwnAxes) {
     TakeFrame(st.exchange, frame);
     EXPECT_EQ(2.0f, frame.yAxis.value.hi);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(st.traces[i].meanPoints.size(), frame.traces[i].meanPoints.size());
-        EXPECT_EQ(st.traces[i].bandPoints.size(), frame.traces[i].bandPoints.size());
+        EXPECT_EQ(1024u, frame.traces[i].meanPoints.size());
+        EXPECT_EQ(2048u, frame.traces[i].bandPoints.size());
         EXPECT_EQ(1024, frame.traces[i].columns);
     }
     const float row = frame.traces[1].meanPoints[17].Y;
