@@ -4,8 +4,9 @@
 // bare real-input transforms of the same four channels and beside the
 // device thread's time processing of the same half buffer. Prints each
 // ratio and the picture's share of the half buffer's period on one core,
-// against its limit. The picture runs on the view's own thread, never on
-// the device thread, which does no spectrum work at all.
+// beside the share it may take. The program makes a picture's spectrum on
+// the window's thread, at paint time, never on the device thread, which
+// does no spectrum work at all.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr std::int32_t kAveraged = 16;
-constexpr double kLimitShare = 15.0;  // % of the half buffer's period, on one core
+constexpr double kLimitShare = 15.0;  // the most it may take, % of the half buffer's period on one core
 
 BenchRun& WorstCase() {
     static BenchRun run(2e6);
@@ -37,7 +38,7 @@ struct Spectrum {
     SpectrumFigures figures[kMaxChannels];
 };
 
-// The picture's part, as the view takes it: every channel's power, the
+// One picture's spectrum as a paint makes it: every channel's power, the
 // fold into the average and the figures of what is shown.
 void Picture(Spectrum& spectrum, const SampleBlock& b, const std::int16_t* scans) {
     TransformSpectrumPicture(spectrum.plan, spectrum.average, scans, b.channelCount, b.voltsPerCount);
