@@ -178,8 +178,7 @@ std::int32_t SpectrumLinePoints(SpectrumPass& pass, int entry, const PixelRect& 
     const std::int32_t bins = ShownBins(pass);
     const std::int32_t width = area.right - area.left;
     if (bins == 0 || width <= 0) return 0;
-    const auto columns = static_cast<std::size_t>(width);
-    if (pass.linePoints.size() < columns) pass.linePoints.resize(columns);
+    if (pass.linePoints.size() < static_cast<std::size_t>(width)) pass.linePoints.resize(width);
     const float* power = ShownPower(pass.average, entry);
     const double binHz = BinHz(pass);
     std::int32_t count = 0;
@@ -191,9 +190,10 @@ std::int32_t SpectrumLinePoints(SpectrumPass& pass, int entry, const PixelRect& 
         pass.linePoints[static_cast<std::size_t>(count++)] =
             PointF{static_cast<float>(lastColumn), static_cast<float>(clamped)};
     };
+    const FrequencyColumns columns = FrequencyColumnsOf(pass.scale, area);
     for (std::int32_t bin = pass.scale.logFrequency ? 1 : 0; bin < bins; ++bin) {
         // The nearest column, ties to even.
-        const std::int32_t column = RoundToInt32(ColumnOfFrequency(pass.scale, area, bin * binHz));
+        const std::int32_t column = RoundToInt32(ColumnOf(columns, bin * binHz));
         if (column != lastColumn) {
             if (lastColumn >= area.left && count < width) flush();
             lastColumn = std::min(column, area.right - 1);

@@ -115,7 +115,3 @@ double NiceStep(double x, std::int32_t* digits) {
     return m * s;
 }
 
-std::int64_t RoundToInt(double x) {
-    // The current rounding mode, which is the default to-nearest-even.
-    return std::llrint(x);
-}

@@ -15,10 +15,10 @@ double Width(const PixelRect& area) { return static_cast<double>(area.right - 1 
 double Height(const PixelRect& area) { return static_cast<double>(area.bottom - 1 - area.top); }
 
 // Where hz lies between the axis's ends, 0 to 1.
-double FractionOf(const SpectrumScale& scale, double hz) {
-    if (!scale.logFrequency) return scale.lastHz > 0.0 ? hz / scale.lastHz : 0.0;
-    if (!(hz > 0.0) || !(scale.lastHz > scale.firstHz) || !(scale.firstHz > 0.0)) return 0.0;
-    return std::log(hz / scale.firstHz) / std::log(scale.lastHz / scale.firstHz);
+double FractionOf(const FrequencyColumns& columns, double hz) {
+    if (!columns.logFrequency) return columns.lastHz > 0.0 ? hz / columns.lastHz : 0.0;
+    if (!(hz > 0.0) || columns.logSpan == 0.0) return 0.0;
+    return std::log(hz / columns.firstHz) / columns.logSpan;
 }
 
 }  // namespace
@@ -57,8 +57,23 @@ FrequencyTicks LogFrequencyTicks(double firstHz, double lastHz) {
     return ticks;
 }
 
+FrequencyColumns FrequencyColumnsOf(const SpectrumScale& scale, const PixelRect& area) {
+    FrequencyColumns columns;
+    columns.logFrequency = scale.logFrequency;
+    columns.left = area.left;
+    columns.width = Width(area);
+    columns.firstHz = scale.firstHz;
+    columns.lastHz = scale.lastHz;
+    if (scale.lastHz > scale.firstHz && scale.firstHz > 0.0) columns.logSpan = std::log(scale.lastHz / scale.firstHz);
+    return columns;
+}
+
+double ColumnOf(const FrequencyColumns& columns, double hz) {
+    return columns.left + columns.width * FractionOf(columns, hz);
+}
+
 double ColumnOfFrequency(const SpectrumScale& scale, const PixelRect& area, double hz) {
-    return area.left + Width(area) * FractionOf(scale, hz);
+    return ColumnOf(FrequencyColumnsOf(scale, area), hz);
 }
 
 double RowOfLevel(const SpectrumScale& scale, const PixelRect& area, double db) {

@@ -60,6 +60,18 @@ struct SpectrumScale {
 // The (fractional) column of a frequency and the row of a level; a
 // frequency at or below 0 on the log axis lies at the left edge.
 double ColumnOfFrequency(const SpectrumScale& scale, const PixelRect& area, double hz);
+// The same mapping for many frequencies of one scale and area, such as a
+// line's every bin: what does not change with the frequency, taken once.
+struct FrequencyColumns {
+    bool logFrequency = false;
+    double left = 0.0;
+    double width = 0.0;
+    double firstHz = 0.0;
+    double lastHz = 0.0;
+    double logSpan = 0.0;  // ln(lastHz / firstHz); 0 where the log axis has no span
+};
+FrequencyColumns FrequencyColumnsOf(const SpectrumScale& scale, const PixelRect& area);
+double ColumnOf(const FrequencyColumns& columns, double hz);
 double RowOfLevel(const SpectrumScale& scale, const PixelRect& area, double db);
 // The frequency that a pixel column shows; the inverse of ColumnOfFrequency.
 double FrequencyAtColumn(const SpectrumScale& scale, const PixelRect& area, std::int32_t column);

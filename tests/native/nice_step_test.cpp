@@ -56,6 +56,9 @@ TEST(RoundToIntTest, NearestWithTiesToEven) {
     struct Case { double x; std::int64_t rounded; } cases[] = {
         {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1791.6, 1792},
         {19999.5, 20000}, {20000.5, 20000}, {2.4999999999999996, 2}, {-0.4, 0},
+        // Either side of 2^51, where the rounding changes its way.
+        {2251799813685247.5, 2251799813685248}, {-2251799813685247.5, -2251799813685248},
+        {2251799813685248.5, 2251799813685248}, {4503599627370497.0, 4503599627370497},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
