@@ -64,22 +64,27 @@ void SpectrumPicture(benchmark::State& bench) {
     }
 }
 
-// KissFFT alone: one real-input transform a channel, of floats ready in place.
+// KissFFT alone: its real-input transform of the four channels at once, a
+// lane each, of floats ready in place.
 void BareTransforms(benchmark::State& bench) {
     const BenchRun& run = WorstCase();
     const SampleBlock& b = run.state->block;
     const std::int32_t length = b.scansPerHalf;
+    // KissFFT's own allocations are aligned for its lanes.
     kiss_fftr_cfg config = kiss_fftr_alloc(length, 0, nullptr, nullptr);
-    std::vector<float> input(static_cast<std::size_t>(length) * b.channelCount);
-    for (std::size_t i = 0; i < input.size(); ++i) input[i] = run.signal[i];
-    std::vector<kiss_fft_cpx> output(length / 2 + 1);
+    auto* input = static_cast<float*>(KISS_FFT_MALLOC(sizeof(kiss_fft_scalar) * length));
+    auto* output = static_cast<kiss_fft_cpx*>(KISS_FFT_MALLOC(sizeof(kiss_fft_cpx) * (length / 2 + 1)));
+    for (std::int32_t n = 0; n < length; ++n) {
+        for (int lane = 0; lane < kSpectrumLanes; ++lane)
+            input[kSpectrumLanes * n + lane] = lane < b.channelCount ? run.signal[n * b.channelCount + lane] : 0.0f;
+    }
     for (auto _ : bench) {
-        for (int j = 0; j < b.channelCount; ++j) {
-            kiss_fftr(config, input.data() + static_cast<std::size_t>(j) * length, output.data());
-            benchmark::DoNotOptimize(output.data());
-        }
+        kiss_fftr(config, reinterpret_cast<const kiss_fft_scalar*>(input), output);
+        benchmark::DoNotOptimize(output);
         benchmark::ClobberMemory();
     }
+    KISS_FFT_FREE(output);
+    KISS_FFT_FREE(input);
     kiss_fftr_free(config);
 }
 

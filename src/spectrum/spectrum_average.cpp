@@ -49,8 +49,11 @@ const float* ShownPower(const SpectrumAverage& average, std::int32_t channel) {
 
 void TransformSpectrumPicture(SpectrumPlan& plan, SpectrumAverage& average, const std::int16_t* firstScan,
                               std::int32_t channelCount, const float* voltsPerCount) {
-    for (std::int32_t channel = 0; channel < average.channels; ++channel) {
-        ChannelPower(plan, firstScan + channel, channelCount, voltsPerCount[channel], LatestPower(average, channel));
+    for (std::int32_t first = 0; first < average.channels; first += kSpectrumLanes) {
+        const std::int32_t lanes = std::min(kSpectrumLanes, average.channels - first);
+        float* power[kSpectrumLanes] = {};
+        for (std::int32_t lane = 0; lane < lanes; ++lane) power[lane] = LatestPower(average, first + lane);
+        LanesPower(plan, firstScan + first, channelCount, lanes, voltsPerCount + first, power);
     }
     AddSpectrumPicture(average);
 }

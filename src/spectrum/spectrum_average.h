@@ -31,7 +31,7 @@ void PrepareSpectrumAverage(SpectrumAverage& average, std::int32_t channels, std
                             std::int32_t depth, bool peakHold);
 // Forgets every picture: the next one is shown as it is.
 void RestartSpectrumAverage(SpectrumAverage& average);
-// Where ChannelPower writes a channel's power of the newest picture.
+// Where a channel's power of the newest picture is written.
 float* LatestPower(SpectrumAverage& average, std::int32_t channel);
 // Folds the newest picture of every channel in: the mean of the pictures so
 // far until depth have come, then each new one with weight 1 / depth, so

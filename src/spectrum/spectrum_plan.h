@@ -6,6 +6,7 @@
 // length or window changes, and a transform allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,14 +36,30 @@ struct SpectrumSpan {
 // as the picture allows, so the crossing stays in what is transformed.
 SpectrumSpan ChooseSpectrumSpan(std::int32_t scans, std::int32_t triggerScan);
 
+// KissFFT is built to transform four signals at once, one in each lane of
+// an SSE register: a picture's channels go through their transforms
+// together, four at a time.
+constexpr std::int32_t kSpectrumLanes = 4;
+
+// Floats on a 16-byte boundary inside a vector's storage, which KissFFT's
+// four-lane transform reads and writes as SSE registers: the allocator
+// promises only 8 bytes on 32-bit Windows. A move keeps the storage, and
+// with it the floats' place.
+struct LaneFloats {
+    std::vector<float> storage;
+};
+// count floats, all 0. May throw std::bad_alloc.
+void ResizeLaneFloats(LaneFloats& floats, std::size_t count);
+float* LaneFloatsData(LaneFloats& floats);
+
 struct SpectrumPlan {
     std::int32_t length = 0;
     SpectrumWindow window = SpectrumWindow::Hann;
-    std::vector<float> weights;              // the window, one weight a sample
-    std::vector<float> windowed;             // the transform's input
-    std::vector<float> transformed;          // its output: length / 2 + 1 complex bins, re and im
-    std::vector<unsigned char> configMemory; // KissFFT's real-input state, twiddles and scratch
-    double powerScale = 0.0;                 // 2 / (length x coherent gain)^2
+    std::vector<float> weights;  // the window, one weight a sample
+    LaneFloats windowed;         // the transform's input: each sample's four lanes
+    LaneFloats transformed;      // its output: length / 2 + 1 bins, each four re, then four im
+    LaneFloats configMemory;     // KissFFT's real-input state, twiddles and scratch
+    double powerScale = 0.0;     // 2 / (length x coherent gain)^2
 
     SpectrumPlan() = default;
     // KissFFT's state points into configMemory, which a move keeps and a
@@ -60,11 +77,15 @@ bool MakeSpectrumPlan(SpectrumPlan& plan, std::int32_t length, SpectrumWindow wi
 inline std::int32_t BinCount(const SpectrumPlan& plan) { return plan.length / 2 + 1; }
 inline double BinWidthHz(std::int32_t length, double rate) { return rate / length; }
 
-// One channel's power per bin in V^2 RMS, from plan.length counts at
-// counts[0], counts[stride], ...: interleaved scans give the channel's
-// first count and the channel count. Corrected for the window's coherent
-// gain, so a sine on a bin reads its RMS level squared there, and DC its
-// value squared in bin 0.
+// Up to kSpectrumLanes channels' power per bin in V^2 RMS, in one
+// transform: channel c's plan.length counts at firstCounts[c],
+// firstCounts[c + stride], ... (interleaved scans give their first count
+// and the channel count), its volts per count voltsPerCount[c], its bins
+// into power[c]. Corrected for the window's coherent gain, so a sine on a
+// bin reads its RMS level squared there, and DC its value squared in bin 0.
+void LanesPower(SpectrumPlan& plan, const std::int16_t* firstCounts, std::int32_t stride, std::int32_t lanes,
+                const float* voltsPerCount, float* const* power);
+// The same for one channel.
 void ChannelPower(SpectrumPlan& plan, const std::int16_t* counts, std::int32_t stride, float voltsPerCount,
                   float* power);
 
