@@ -103,6 +103,32 @@ TEST(SpectrumTransform, MagnitudesMatchAPlainDft) {
     }
 }
 
+TEST(SpectrumTransform, EachChannelOfAPictureKeepsItsOwnLane) {
+    // Up to four channels share one transform, a lane each: every channel,
+    // at its own range, must read what it reads transformed alone.
+    constexpr std::int32_t kLength = 240;
+    const float voltsPerCount[] = {kVoltsPerCount, VoltsPerCountFor(kRangeBipolar2V), 2.0f * kVoltsPerCount,
+                                   0.5f * kVoltsPerCount};
+    for (std::int32_t channels = 1; channels <= kSpectrumLanes; ++channels) {
+        SCOPED_TRACE(testing::Message() << channels << " channels");
+        Xorshift32 random{0xC0FFEEu + static_cast<std::uint32_t>(channels)};
+        std::vector<std::int16_t> scans(static_cast<std::size_t>(channels) * kLength);
+        for (std::int16_t& count : scans) count = random.Count();
+        SpectrumPlan plan;
+        ASSERT_TRUE(MakeSpectrumPlan(plan, kLength, SpectrumWindow::Hann));
+        SpectrumAverage average;
+        PrepareSpectrumAverage(average, channels, BinCount(plan), 1, false);
+        TransformSpectrumPicture(plan, average, scans.data(), channels, voltsPerCount);
+        for (std::int32_t c = 0; c < channels; ++c) {
+            std::vector<float> alone(BinCount(plan));
+            ChannelPower(plan, scans.data() + c, channels, voltsPerCount[c], alone.data());
+            const float* together = ShownPower(average, c);
+            for (std::int32_t k = 0; k < BinCount(plan); ++k)
+                ASSERT_EQ(alone[k], together[k]) << "channel " << c << " bin " << k;
+        }
+    }
+}
+
 TEST(SpectrumLength, FastLengthsAndTheScansTransformed) {
     struct Row {
         const char* desc;
