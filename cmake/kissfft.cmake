@@ -1,7 +1,8 @@
 # KissFFT, the spectrum's transform: its complex and real-input transforms in
-# float, four signals at once (one in each lane of an SSE register), compiled from Debian's source package (scripts/fetch-debian-source
-# kissfft fetches it into build/deps/kissfft) into a static library that
-# every tree links into the core, the shipped program's among them. Its
+# float, four signals at once (one in each lane of an SSE register),
+# compiled from Debian's source package (scripts/fetch-debian-source kissfft
+# fetches it into build/deps/kissfft) into a static library that every tree
+# links into the core, the shipped program's among them. Its
 # licence (BSD-3-Clause) lets the statically linked program ship as it is.
 # Defines the target osvaro_kissfft; a tree without the source fails here.
 if(TARGET osvaro_kissfft)

@@ -152,10 +152,31 @@ std::int32_t BinAtColumn(const SpectrumPass& pass, const PixelRect& area, std::i
     return std::clamp(RoundToInt32(bin), 0, ShownBins(pass) - 1);
 }
 
+std::int32_t BinDrawnAtColumn(const SpectrumPass& pass, const PixelRect& area, std::int32_t column) {
+    const double binHz = BinHz(pass);
+    const FrequencyColumns columns = FrequencyColumnsOf(pass.scale, area);
+    std::int32_t drawn = -1;
+    float highest = 0.0f;
+    // The line's own assignment of bins to columns (SpectrumLinePoints).
+    for (std::int32_t bin = pass.scale.logFrequency ? 1 : 0; bin < ShownBins(pass); ++bin) {
+        const std::int32_t at = std::min(RoundToInt32(ColumnOf(columns, bin * binHz)), area.right - 1);
+        if (at < column) continue;
+        if (at > column) break;
+        for (int i = 0; i < pass.channelCount; ++i) {
+            const float power = ShownPower(pass.average, i)[bin];
+            if (drawn < 0 || power > highest) {
+                drawn = bin;
+                highest = power;
+            }
+        }
+    }
+    return drawn >= 0 ? drawn : BinAtColumn(pass, area, column);
+}
+
 SpectrumReading ReadingAtColumn(const SpectrumPass& pass, const PixelRect& area, std::int32_t column) {
     SpectrumReading reading;
     if (!HasSpectrum(pass)) return reading;
-    const std::int32_t bin = BinAtColumn(pass, area, column);
+    const std::int32_t bin = BinDrawnAtColumn(pass, area, column);
     reading.hz = bin * BinHz(pass);
     reading.channelCount = pass.channelCount;
     for (int i = 0; i < pass.channelCount; ++i) {

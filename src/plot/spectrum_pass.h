@@ -91,10 +91,16 @@ std::int32_t ShownBins(const SpectrumPass& pass);
 // The bin whose frequency a pixel column of area shows, nearest.
 std::int32_t BinAtColumn(const SpectrumPass& pass, const PixelRect& area, std::int32_t column);
 
-// What the pointer at a pixel column of area reads: the bin nearest the
-// column's frequency, and the peak of each channel whose strongest peak
-// lies less than a column from it: the peak's highest bin may be drawn on
-// the column beside the interpolated peak's. No channels without a spectrum.
+// The bin that the lines draw on a pixel column of area: of the bins the
+// line puts on that column, the one where a channel's level is highest, so
+// that a peak the column shows is the bin it reads; where the column holds
+// no bin (bins wider than columns), the nearest.
+std::int32_t BinDrawnAtColumn(const SpectrumPass& pass, const PixelRect& area, std::int32_t column);
+
+// What the pointer at a pixel column of area reads: the bin drawn there,
+// and the peak of each channel whose strongest peak lies less than a
+// column from it: the peak's highest bin may be drawn on the column beside
+// the interpolated peak's. No channels without a spectrum.
 SpectrumReading ReadingAtColumn(const SpectrumPass& pass, const PixelRect& area, std::int32_t column);
 
 // The levels shown, for Copy data.

@@ -4,6 +4,7 @@
 // the window; and the line keeps each column's highest bin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -167,6 +168,29 @@ TEST(SpectrumPass, TheLineKeepsEachColumnsHighestBinOnTheAxesRows) {
         EXPECT_NEAR(1000.0, bin * BinHz(pass), 1.5 * BinHz(pass));
         EXPECT_NEAR(RowOfLevel(pass.scale, kArea, pass.figures[0].peakDbv), points[top].Y, 4.0)
             << "the highest bin lies within a dB or so of the peak's level";
+    }
+}
+
+TEST(SpectrumPass, TheReadoutReadsOnEachColumnTheLevelItsLineDraws) {
+    // About two bins a column: the bin nearest a column's frequency is often
+    // not the one its line shows, as on a peak's flank.
+    SpectrumPass pass;
+    for (bool log : {false, true}) {
+        SCOPED_TRACE(log ? "log" : "linear");
+        SpectrumSettings settings = Showing(PlotView::Spectrum);
+        settings.logFrequency = log;
+        ChooseSpectrumSettings(pass, settings);
+        SineFrame sine(1234.5, 1.0);
+        ASSERT_TRUE(UpdateSpectrum(pass, sine.frame));
+        const std::int32_t count = SpectrumLinePoints(pass, 0, kArea);
+        ASSERT_GT(count, 0);
+        for (int i = 0; i < count; ++i) {
+            const PointF point = pass.linePoints[i];
+            const SpectrumReading reading = ReadingAtColumn(pass, kArea, static_cast<std::int32_t>(point.X));
+            const double row = std::clamp<double>(RowOfLevel(pass.scale, kArea, reading.levelDbv[0]), kArea.top,
+                                                  kArea.bottom - 1);
+            ASSERT_EQ(point.Y, static_cast<float>(row)) << "column " << point.X << ", " << reading.hz << " Hz";
+        }
     }
 }
 
