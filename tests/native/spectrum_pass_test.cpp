@@ -137,17 +137,22 @@ TEST(SpectrumPass, AveragingStartsAfreshOnAChangeOfViewOrWindow) {
     EXPECT_LT(pass.figures[0].peakDbv, -5.0);
 }
 
+// The pass showing the spectrum of a new frame of a 1 V sine at hz, on a
+// linear or a log axis; the points of CH0's line over kArea.
+std::int32_t SineLine(SpectrumPass& pass, bool log, double hz) {
+    SpectrumSettings settings = Showing(PlotView::Spectrum);
+    settings.logFrequency = log;
+    ChooseSpectrumSettings(pass, settings);
+    SineFrame sine(hz, 1.0);
+    EXPECT_TRUE(UpdateSpectrum(pass, sine.frame));
+    return SpectrumLinePoints(pass, 0, kArea);
+}
+
 TEST(SpectrumPass, TheLineKeepsEachColumnsHighestBinOnTheAxesRows) {
-    SineFrame sine(1000.0, 1.0);
     SpectrumPass pass;
     for (bool log : {false, true}) {
         SCOPED_TRACE(log ? "log" : "linear");
-        SpectrumSettings settings = Showing(PlotView::Spectrum);
-        settings.logFrequency = log;
-        ChooseSpectrumSettings(pass, settings);
-        SineFrame fresh(1000.0, 1.0);
-        ASSERT_TRUE(UpdateSpectrum(pass, fresh.frame));
-        const std::int32_t count = SpectrumLinePoints(pass, 0, kArea);
+        const std::int32_t count = SineLine(pass, log, 1000.0);
         ASSERT_GT(count, 0);
         EXPECT_LE(count, kArea.right - kArea.left);
         const PointF* points = pass.linePoints.data();
@@ -177,12 +182,7 @@ TEST(SpectrumPass, TheReadoutReadsOnEachColumnTheLevelItsLineDraws) {
     SpectrumPass pass;
     for (bool log : {false, true}) {
         SCOPED_TRACE(log ? "log" : "linear");
-        SpectrumSettings settings = Showing(PlotView::Spectrum);
-        settings.logFrequency = log;
-        ChooseSpectrumSettings(pass, settings);
-        SineFrame sine(1234.5, 1.0);
-        ASSERT_TRUE(UpdateSpectrum(pass, sine.frame));
-        const std::int32_t count = SpectrumLinePoints(pass, 0, kArea);
+        const std::int32_t count = SineLine(pass, log, 1234.5);
         ASSERT_GT(count, 0);
         for (int i = 0; i < count; ++i) {
             const PointF point = pass.linePoints[i];
