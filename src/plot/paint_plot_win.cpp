@@ -76,8 +76,10 @@ bool DrawsSamples(const PlotPaint& paint, const PlotFrame& frame) {
 }
 
 // The mean lines, on top of all fills; samples drawn far enough apart get
-// their dots over the lines.
-void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame, const PlotLayout& layout) {
+// their dots over the lines. The graphics object maps the rows through
+// the fit.
+void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& frame, const TimeFit& fit,
+               const PlotLayout& layout) {
     const PlotPlan& plan = frame.plan;
     for (int i = 0; i < plan.channelCount; ++i) frame.traces[i].DrawMean(graphics, DrawingOf(paint, plan, i));
     if (!DrawsSamples(paint, frame) || plan.columns < 2) return;
@@ -90,7 +92,8 @@ void DrawMeans(GpGraphics* graphics, const PlotPaint& paint, const PlotFrame& fr
                            static_cast<INT>(columns.Span()) + 1, static_cast<INT>(rows.lo - rows.hi) + 1,
                            Gdiplus::CombineModeReplace);
     for (int i = 0; i < plan.channelCount; ++i)
-        DrawSampleDots(graphics, frame.traces[i], DrawingOf(paint, plan, i), static_cast<float>(layout.sampleDotSize));
+        DrawSampleDots(graphics, frame.traces[i], DrawingOf(paint, plan, i), static_cast<float>(layout.sampleDotSize),
+                       fit.Same() ? 1.0f : fit.Scale());
     gdip::GdipResetClip(graphics);
 }
 
@@ -143,7 +146,7 @@ void DrawLines(GpGraphics* graphics, PlotPaint& paint, const PlotFrame& frame, c
                const PlotLayout& layout) {
     if (pictures.time) {
         FitPoints(graphics, pictures.fit);
-        DrawMeans(graphics, paint, frame, layout);
+        DrawMeans(graphics, paint, frame, pictures.fit, layout);
         gdip::GdipResetWorldTransform(graphics);
     }
     if (pictures.spectrum) DrawSpectrumLines(graphics, paint.spectrum, paint.drawing, pictures.spectrumArea);

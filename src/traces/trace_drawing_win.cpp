@@ -69,9 +69,12 @@ void ChannelTrace::DrawMean(GpGraphics* graphics, const ChannelDrawingObjects& w
     gdip::GdipDrawLines(graphics, with.pen, AsGdiplus(meanPoints), columns);
 }
 
-void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size) {
-    if (!with.dotBrush || trace.meanPoints.size() != static_cast<std::size_t>(trace.columns)) return;
+void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size,
+                    float rowScale) {
+    if (!with.dotBrush || trace.meanPoints.size() != static_cast<std::size_t>(trace.columns) || !(rowScale > 0.0f))
+        return;
     const float half = size / 2.0f;
+    const float height = size / rowScale;
     for (const PointF& point : trace.meanPoints)
-        gdip::GdipFillEllipse(graphics, with.dotBrush, point.X - half, point.Y - half, size, size);
+        gdip::GdipFillEllipse(graphics, with.dotBrush, point.X - half, point.Y - height / 2.0f, size, height);
 }

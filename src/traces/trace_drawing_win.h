@@ -27,4 +27,8 @@ struct ChannelTrace;
 
 // A dot `size` pixels across at each of the trace's mean points, in the
 // channel's opaque colour: where each column is one sample, the samples.
-void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size);
+// rowScale is what the graphics object's transform does to rows (the time
+// picture fitted to the upper part of the data area); the dots' height
+// undoes it, so that they stay round.
+void DrawSampleDots(Gdiplus::GpGraphics* graphics, const ChannelTrace& trace, const ChannelDrawingObjects& with, float size,
+                    float rowScale = 1.0f);

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace trigger_scope;
+using e2e::ButtonFace;
 
 constexpr double kRate = 2000000.0;
 constexpr int kScans = 65536;
@@ -143,6 +144,46 @@ TEST(ZoomOnScreen, TheDeepestZoomDrawsEachSampleAsADot) {
         EXPECT_GE(std::max({RedNearRow(deepest, x - 1, row), RedNearRow(deepest, x, row), RedNearRow(deepest, x + 1, row)}),
                   3);
         EXPECT_EQ(1, RedNearRow(deepest, between, row));
+    }
+}
+
+// Over the spectrum, where the time picture's rows are fitted into the
+// upper part of the data area, the samples' dots stay as tall as they are
+// in the time picture alone: round, not squeezed with the rows.
+TEST(ZoomOnScreen, TheSamplesDotsStayRoundAboveTheSpectrum) {
+    ZoomScope scope("ch0=dc,0,0,0.3,0");
+    const Geometry g = GeometryOf(scope.StartHeld());
+    const POINT centre{(g.plot.left + g.plot.right) / 2, g.RowOf(0.3, 0.5)};
+    scope.Wheel(centre, 13);
+    const driver::Capture alone = scope.Settled();
+    scope.ChooseAt(centre, L"va");
+    const int gap = g.layout.marginBottom + g.layout.marginTop;
+    const int upperBottom = g.plot.top + (g.plot.bottom - g.plot.top - gap) / 2;
+    const driver::Capture above = scope.CaptureWhen("time and spectrum", [&](const driver::Capture& c) {
+        return c.At(g.plot.left + 1, upperBottom + 1) == ButtonFace();
+    });
+    driver::SaveCapture(above, "dots above the spectrum");
+
+    // CH0's pixels in a column through a dot, at its widest of three.
+    const auto dotHeight = [&](const driver::Capture& c, int x, int bottom) {
+        int most = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            int count = 0;
+            for (int y = g.plot.top; y < bottom; ++y) count += c.At(x + dx, y) == kRed;
+            most = std::max(most, count);
+        }
+        return most;
+    };
+    constexpr int kSamples = 16;
+    const double spacing = double(g.plot.right - 1 - g.plot.left) / (kSamples - 1);
+    // The left half's: the zoom's status line covers the right half's
+    // above the spectrum.
+    for (int k = 1; k < kSamples / 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "sample " << k);
+        const int x = g.plot.left + static_cast<int>(std::nearbyint(k * spacing));
+        const int height = dotHeight(above, x, upperBottom);
+        EXPECT_GE(height, 3);
+        EXPECT_NEAR(dotHeight(alone, x, g.plot.bottom), height, 1);
     }
 }
 
