@@ -1,12 +1,12 @@
-// The spectrum's worst case, one picture of a 2 MS/s half buffer (65,536
-// scans of four channels) through the Blackman-Harris plan into an average
-// over 16 with each channel's figures, measured in one run beside KissFFT's
-// bare real-input transforms of the same four channels and beside the
-// device thread's time processing of the same half buffer. Prints each
-// ratio and the picture's share of the half buffer's period on one core,
-// beside the share it may take. The program makes a picture's spectrum on
-// the window's thread, at paint time, never on the device thread, which
-// does no spectrum work at all.
+// The dearest spectrum a picture makes: a 2 MS/s half buffer (65,536 scans
+// of four channels) through the Blackman-Harris plan into an average over
+// 16, with each channel's figures. Timed in one run beside KissFFT's bare
+// four-lane transform of the same scans and beside the device thread's time
+// processing of the same half buffer; prints the ratios, and the share of
+// one core that a picture's spectrum takes while half buffers come at that
+// rate, beside the share the window's thread can give it and still keep
+// up with painting. A picture's spectrum is made on the window's thread,
+// at paint time; the device thread makes none.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr std::int32_t kAveraged = 16;
-constexpr double kLimitShare = 15.0;  // the most it may take, % of the half buffer's period on one core
+constexpr double kLimitShare = 15.0;  // % of the half buffer's period on one core
 
 BenchRun& WorstCase() {
     static BenchRun run(2e6);

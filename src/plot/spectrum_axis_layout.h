@@ -1,6 +1,6 @@
 // Where the spectrum's axes put their ticks and what their labels read:
-// the frequency axis below the data area as the time axis is drawn, the
-// level axis in dBV at its left as the value axis is.
+// the frequency axis below the data area, in the time axis's ticks and
+// label format; the level axis in dBV at its left, in the value axis's.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 static_assert(kMaxFrequencyTicks <= kMaxTimeTicks, "the frequency ticks fit the time axis's record");
 
-// Floor to top in steps of 10 or 20 dB: ten steps at most, but for a span
-// wider than 200 dB (spectrum/spectrum_figures.h: LevelSpanOf), whose top
-// ticks the count cuts.
+// LevelSpanOf (spectrum/spectrum_figures.h) spans floor to top in ten
+// steps of 10 or 20 dB or fewer, more only beyond 200 dB; there this count
+// leaves out the top ticks.
 constexpr int kMaxLevelTicks = 16;
 
 // Bottom to top, one long tick and label a step.
@@ -27,9 +27,9 @@ struct LevelAxisTicks {
     AxisLabel labels[kMaxLevelTicks] = {};
 };
 
-// The frequency ticks in the time axis's record, labelled in the unit's
-// prefix as the time axis labels seconds ("0k", "2k", ... "10k"); the last
-// label may then be shifted left to fit, as the time axis's is. Decades
+// The frequency ticks in the time axis's record, so that one drawing
+// draws both: labelled with the unit's prefix ("0k", "2k", ... "10k"),
+// the last label shifted left where it would leave the control. Decades
 // each read in their own unit: "10", "100", "1k", "10k".
 TimeAxisTicks FrequencyAxisTicksOf(const SpectrumScale& scale, const PixelRect& area, const AxisMarks& marks);
 
