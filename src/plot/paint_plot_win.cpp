@@ -421,8 +421,6 @@ void ReleaseShownFrame(PlotPaint& paint) {
     paint.held = false;
     paint.kept = false;
     DropScans(paint.frame.scans);
-    // Their buffer may come back with another picture's scans.
-    paint.spectrum.transformedScans = nullptr;
 }
 
 void ReleasePlotPaint(PlotPaint& paint) {

@@ -113,10 +113,17 @@ bool UpdateSpectrum(SpectrumPass& pass, const PlotFrame& frame, ShownSpan shownS
         return true;
     }
     const ShownScans& shown = frame.scans;
-    if (shown.Empty() || frame.plan.channelCount == 0) return true;
+    if (shown.Empty() || frame.plan.channelCount == 0) {
+        // The buffer of the scans last transformed may come back with
+        // another picture's.
+        pass.transformedScans = nullptr;
+        return true;
+    }
     const ScansToTransform scans = ScansToTransformOf(frame, shownSpan);
+    // A repaint of the frame last transformed; the same buffer under
+    // another run's plan holds another picture.
     if (shown.samples == pass.transformedScans && scans.first == pass.transformedSpan.first &&
-        scans.count == pass.transformedSpan.count)
+        scans.count == pass.transformedSpan.count && SameChannels(pass, frame.plan))
         return true;
     const SpectrumSpan span = ChooseSpectrumSpan(scans.count, scans.triggerScan);
     if (span.length == 0) {

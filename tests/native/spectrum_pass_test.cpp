@@ -96,6 +96,17 @@ TEST(SpectrumPass, TransformsEachNewFrameOnceAndNothingWhileTheTimeIsShown) {
     ChooseSpectrumSettings(pass, Showing(PlotView::TimeAndSpectrum));
     ASSERT_TRUE(UpdateSpectrum(pass, other.frame));
     EXPECT_EQ(5, pass.picturesTransformed);
+
+    // The same buffer again after a frame without scans, or under another
+    // run's plan, holds another picture.
+    SineFrame withoutScans(2000.0, 1.0);
+    withoutScans.frame.scans.scanCount = 0;
+    ASSERT_TRUE(UpdateSpectrum(pass, withoutScans.frame));
+    ASSERT_TRUE(UpdateSpectrum(pass, other.frame));
+    EXPECT_EQ(6, pass.picturesTransformed);
+    other.frame.plan.actualRate = 2 * kRate;
+    ASSERT_TRUE(UpdateSpectrum(pass, other.frame));
+    EXPECT_EQ(7, pass.picturesTransformed);
 }
 
 TEST(SpectrumPass, AveragingStartsAfreshOnAChangeOfViewOrWindow) {
