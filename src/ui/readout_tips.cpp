@@ -104,11 +104,10 @@ ReadoutText ReadoutTextAt(const ReadoutTips& tips, POINT point) {
     }
     const RECT time = InDialog(tips, paint.areas.time);
     // A zoomed picture reads the span's columns, or its samples.
-    const bool zoomed = tips.zoom != nullptr && tips.zoom->shown;
-    const PlotFrame& frame = zoomed ? tips.zoom->frame : *tips.shown;
+    const PlotFrame& frame = ShownFrame(paint);
     const bool overTime = ShowsTime(view) && PtInRect(&time, point);
     const std::int32_t column = overTime ? ColumnAt(frame, point.x - time.left + paint.areas.time.left) : -1;
-    return ReadoutAt(frame, column, zoomed ? FirstShownScan(*tips.zoom) : 0);
+    return ReadoutAt(frame, column, FirstShownScan(paint.zoom));
 }
 
 // The readout under point, beside it.
@@ -156,9 +155,8 @@ PixelRect WorkAreaOf(HWND window) {
 // the screen would take it over the boxes.
 void ShowBoxTip(ReadoutTips& tips, HWND box) {
     const int channel = GetDlgCtrlID(box) - IDC_CH0;
-    const bool between = tips.cursors != nullptr && tips.cursors->measuredBetween;
-    tips.boxText =
-        MeasurementsOf(*tips.shown, between ? tips.cursors->between : tips.shown->measurements, channel);
+    const PlotFrame& frame = tips.paint->frame;
+    tips.boxText = MeasurementsOf(frame, MeasuredOf(*tips.paint, frame).measurements, channel);
     AppendFiguresOf(tips, channel);
     if (!SetText(tips, tips.box, tips.boxText.text)) return;
     TTTOOLINFOW tool = ToolOf(tips, nullptr);
@@ -205,10 +203,7 @@ LRESULT CALLBACK WatchBoxMouse(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 void CreateReadoutTips(ReadoutTips& tips, HWND dialog, const PlotPaint& paint) {
     tips = ReadoutTips{};
     tips.dialog = dialog;
-    tips.shown = &paint.frame;
     tips.paint = &paint;
-    tips.zoom = &paint.zoom;
-    tips.cursors = &paint.cursorPicture;
     for (int id = IDC_CH0; id <= IDC_CH3; ++id)
         SetWindowSubclass(GetDlgItem(dialog, id), WatchBoxMouse, 0, reinterpret_cast<DWORD_PTR>(&tips));
 }

@@ -28,10 +28,10 @@ struct TrackingTip {
 // The main dialog owns the record; the check boxes' watch refers to it.
 struct ReadoutTips {
     HWND dialog = nullptr;
-    const PlotFrame* shown = nullptr;  // the paint's frame, the picture shown
-    const ZoomView* zoom = nullptr;    // the paint's zoom: the readout reads its span's columns
-    const CursorPicture* cursors = nullptr;  // the paint's: the measurements between the cursors, when asked for
-    const PlotPaint* paint = nullptr;  // its view, areas and spectrum
+    // What the paints show: the frame or its zoomed span, the view and its
+    // areas, the measurements (between the cursors, when asked for) and
+    // the spectrum.
+    const PlotPaint* paint = nullptr;
     TrackingTip box;                   // a check box's measurements
     TrackingTip cursor;                // the readout over the data area
     HWND boxUnderMouse = nullptr;
