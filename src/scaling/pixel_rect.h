@@ -10,3 +10,8 @@ struct PixelRect {
     std::int32_t right;
     std::int32_t bottom;
 };
+
+// Whether the pixel at x, y lies in the rectangle, as a fill of it covers it.
+inline bool Contains(const PixelRect& area, std::int32_t x, std::int32_t y) {
+    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}

@@ -28,17 +28,13 @@ CursorSpots SpotsOf(const PlotPaint& paint) {
     return spots;
 }
 
-bool Inside(const PixelRect& area, POINT point) {
-    return point.x >= area.left && point.x < area.right && point.y >= area.top && point.y < area.bottom;
-}
-
 bool IsTimeGrab(CursorGrab grab) { return grab == CursorGrab::A || grab == CursorGrab::B; }
 
 }  // namespace
 
 bool GrabCursor(POINT inPlot, bool shift, PlotPaint& paint, CursorGrab& grabbed) {
     if (!paint.cursors.TimeOn() || paint.frame.plan.channelCount == 0 ||
-        !Inside(ShownTimePicture(paint, appState.plotRect).area, inPlot))
+        !Contains(ShownTimePicture(paint, appState.plotRect).area, inPlot.x, inPlot.y))
         return false;
     grabbed = CursorAt(SpotsOf(paint), inPlot.x, inPlot.y, shift);
     if (IsTimeGrab(grabbed)) paint.cursors.held = grabbed == CursorGrab::A ? TimeCursor::A : TimeCursor::B;

@@ -11,10 +11,7 @@
 
 namespace {
 
-bool InDataArea(POINT inPlot) {
-    const PixelRect& area = appState.plotRect;
-    return inPlot.x >= area.left && inPlot.x < area.right && inPlot.y >= area.top && inPlot.y < area.bottom;
-}
+bool InDataArea(POINT inPlot) { return Contains(appState.plotRect, inPlot.x, inPlot.y); }
 
 // Before the first picture there is nothing to zoom.
 bool HasPicture(const PlotPaint& paint) {

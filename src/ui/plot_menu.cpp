@@ -41,8 +41,8 @@ std::uint32_t ChannelsToChooseFrom() {
 std::optional<double> LevelHere(const PlotPaint& paint, POINT inPlot) {
     const TimePicture picture = ShownTimePicture(paint, appState.plotRect);
     const PixelRect& area = picture.area;
-    const bool inside = inPlot.x >= area.left && inPlot.x < area.right && inPlot.y >= area.top && inPlot.y < area.bottom;
-    if (paint.frame.plan.channelCount == 0 || !picture.shown || !inside) return std::nullopt;
+    if (paint.frame.plan.channelCount == 0 || !picture.shown || !Contains(area, inPlot.x, inPlot.y))
+        return std::nullopt;
     return LevelAtRow(picture.yAxis, area, inPlot.y);
 }
 
