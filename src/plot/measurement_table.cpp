@@ -20,12 +20,6 @@ constexpr const wchar_t* kHeads[kTableColumns] = {
 constexpr const wchar_t kWidestFrequency[] = L"000.0 kHz";
 constexpr const wchar_t kWidestPeriod[] = L"000.0 ms";
 
-ReadoutLine LineOf(const wchar_t* text) {
-    ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"%ls", text);
-    return line;
-}
-
 TableRow HeadRow(const wchar_t* heading) {
     TableRow row = {};
     row.colour = kTableHeadColour;
@@ -176,8 +170,8 @@ MeasurementTable LayOutFigureTable(const SpectrumFigures* figures, const std::ui
 }
 
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
-                                        const TableFont& font, const wchar_t* head) {
-    return LayOutMeasurementTable(frame, MeasuredScans{frame.measurements, head}, plotRect, layout, font);
+                                        const TableFont& font) {
+    return LayOutMeasurementTable(frame, MeasuredScans{frame.measurements, L""}, plotRect, layout, font);
 }
 
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredScans& measured,

@@ -63,12 +63,9 @@ struct MeasuredScans {
 // wide as their widest text, and as the widest that the frame's value axis
 // and range can give, so that the table keeps its size from picture to
 // picture; the box is cut at the data area's right and bottom edges.
-// `head` goes in the channels' column of the heads' row, which is
-// otherwise empty: it says what the measurements cover when the picture
-// shown is only part of it.
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const PixelRect& plotRect, const PlotLayout& layout,
-                                        const TableFont& font, const wchar_t* head = L"");
-// The same of other measurements of the frame's scans, the head theirs.
+                                        const TableFont& font);
+// The same of other measurements of the frame's scans, under their heading.
 MeasurementTable LayOutMeasurementTable(const PlotFrame& frame, const MeasuredScans& measured,
                                         const PixelRect& plotRect, const PlotLayout& layout, const TableFont& font);
 

@@ -7,12 +7,6 @@
 
 namespace {
 
-ReadoutLine LineOf(const wchar_t* text) {
-    ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"%ls", text);
-    return line;
-}
-
 CursorRowText TimesRow(const CursorReading& reading, double spanSeconds, double rate) {
     CursorRowText row = {};
     row.physicalChannel = -1;

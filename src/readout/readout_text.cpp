@@ -50,11 +50,6 @@ ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, dou
     }
 }
 
-ReadoutLine NoValue() {
-    ReadoutLine line = {};
-    std::swprintf(line.text, kReadoutChars, L"%ls", kNoValue);
-    return line;
-}
 
 void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, const wchar_t* value) {
     if (used >= kMeasurementsChars) return;
@@ -63,6 +58,12 @@ void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, cons
 }
 
 }  // namespace
+
+ReadoutLine LineOf(const wchar_t* text) {
+    ReadoutLine line = {};
+    std::swprintf(line.text, kReadoutChars, L"%ls", text);
+    return line;
+}
 
 int DecimalsToResolve(double resolution) {
     if (!(resolution > 0.0) || !std::isfinite(resolution)) return 0;
@@ -140,8 +141,8 @@ MeasurementTexts FormatMeasurements(const ChannelMeasurements& m, float voltsPer
         cells.frequency = FormatFrequency(rate / periodScans);
         cells.period = FormatDuration(periodScans / rate);
     } else {
-        cells.frequency = NoValue();
-        cells.period = NoValue();
+        cells.frequency = LineOf(kNoValue);
+        cells.period = LineOf(kNoValue);
     }
     cells.clipped = m.Clipped();
     return cells;

@@ -12,6 +12,8 @@ constexpr int kReadoutChars = 96;
 struct ReadoutLine {
     wchar_t text[kReadoutChars];
 };
+// A line of text as it stands.
+ReadoutLine LineOf(const wchar_t* text);
 
 // The fewest decimals whose last digit is no coarser than resolution; 0 for
 // a resolution that is no positive number.
