@@ -72,7 +72,7 @@ constexpr double kDottedSampleSpacing = 4.0;
 
 // A zoomed picture whose columns hold one scan each draws its samples.
 bool DrawsSamples(const PlotPaint& paint, const PlotFrame& frame) {
-    return paint.zoom.shown && &frame == &paint.zoom.frame && frame.plan.decimation == 1;
+    return paint.zoom.shown && frame.plan.decimation == 1;
 }
 
 // The mean lines, on top of all fills; samples drawn far enough apart get

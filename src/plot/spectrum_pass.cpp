@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "plot/zoomed_frame.h"
 #include "scaling/input_ranges.h"
 #include "scaling/nice_step.h"
 
@@ -62,8 +63,7 @@ void TakeFigures(SpectrumPass& pass) {
         lowestNoise = std::min(lowestNoise, figures.noiseFloorDbv);
         highestPeak = std::max(highestPeak, figures.found ? figures.peakDbv : figures.noiseFloorDbv);
     }
-    const SpectrumLevelSpan span = LevelSpanOf(lowestNoise, highestPeak);
-    const LevelScale level = {span.bottomDbv, span.topDbv, span.stepDb};
+    const LevelScale level = LevelSpanOf(lowestNoise, highestPeak);
     const LevelScale& before = pass.scale.level;
     pass.levelAxisMoved |=
         level.floorDb != before.floorDb || level.topDb != before.topDb || level.stepDb != before.stepDb;
@@ -80,12 +80,8 @@ ScansToTransform ScansToTransformOf(const PlotFrame& frame, ShownSpan span) {
     ScansToTransform scans;
     scans.first = std::clamp(span.first, 0, all);
     scans.count = std::clamp(span.count, 0, all - scans.first);
-    // The mark's column begins a column of decimation scans.
-    if (frame.mark.shown) {
-        const std::int32_t trigger =
-            frame.mark.column * std::max<std::int32_t>(frame.plan.decimation, 1) - scans.first;
-        if (trigger >= 0 && trigger < scans.count) scans.triggerScan = trigger;
-    }
+    const std::int32_t trigger = TriggerScanOf(frame);
+    if (trigger >= scans.first && trigger - scans.first < scans.count) scans.triggerScan = trigger - scans.first;
     return scans;
 }
 

@@ -14,8 +14,8 @@ bool ZoomsFrame(const TimeZoom& zoom, const PlotFrame& frame) {
 }  // namespace
 
 ZoomPicture ZoomPictureOf(const PlotFrame& frame) {
-    const std::int32_t anchor = frame.mark.shown ? frame.mark.column * frame.plan.decimation : 0;
-    return ZoomPicture{frame.plan.scansPerHalf, anchor};
+    const std::int32_t trigger = TriggerScanOf(frame);
+    return ZoomPicture{frame.plan.scansPerHalf, trigger >= 0 ? trigger : 0};
 }
 
 TriggerMark MarkOnSpan(const TriggerMark& mark, std::int32_t decimation, const SpanColumns& columns) {

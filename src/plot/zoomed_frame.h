@@ -25,6 +25,12 @@ struct ZoomView {
     PlotFrame frame;
 };
 
+// The scan at which the frame's trigger mark stands, the first of its
+// column; -1 when the picture shows no mark.
+inline std::int32_t TriggerScanOf(const PlotFrame& frame) {
+    return frame.mark.shown ? frame.mark.column * (frame.plan.decimation < 1 ? 1 : frame.plan.decimation) : -1;
+}
+
 // What the frame offers the zoom: its scans, and its trigger point as the
 // anchor of a triggered picture.
 ZoomPicture ZoomPictureOf(const PlotFrame& frame);
