@@ -39,7 +39,7 @@ FrequencyTicks LinearFrequencyTicks(double lastHz);
 FrequencyTicks LogFrequencyTicks(double firstHz, double lastHz);
 
 // The level axis in dBV: from its floor up to its top in whole steps
-// (spectrum/spectrum_figures.h: LevelSpanOf).
+// (spectrum/spectrum_figures.h: LevelSpanOf makes it).
 struct LevelScale {
     double floorDb = 0.0;
     double topDb = 0.0;

@@ -123,16 +123,18 @@ SpectrumFigures FiguresOf(const float* power, std::int32_t length, double rate, 
     return figures;
 }
 
-SpectrumLevelSpan LevelSpanOf(float lowestNoiseFloorDbv, float highestPeakDbv) {
-    SpectrumLevelSpan span;
-    if (!std::isfinite(lowestNoiseFloorDbv) || !std::isfinite(highestPeakDbv)) return span;
+LevelScale LevelSpanOf(float lowestNoiseFloorDbv, float highestPeakDbv) {
+    if (!std::isfinite(lowestNoiseFloorDbv) || !std::isfinite(highestPeakDbv)) return LevelScale{-120.0, 20.0, 20.0};
     const float low = std::max(lowestNoiseFloorDbv - 20.0f, kSpectrumLowestDbv);
     const float high = std::max(highestPeakDbv + 10.0f, low + 10.0f);
-    for (float step : {10.0f, 20.0f}) {
-        span.stepDb = step;
-        span.bottomDbv = std::floor(low / step) * step;
-        span.topDbv = std::ceil(high / step) * step;
-        if ((span.topDbv - span.bottomDbv) / step <= 10.0f) break;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    float step = 10.0f;
+    for (float each : {10.0f, 20.0f}) {
+        step = each;
+        bottom = std::floor(low / step) * step;
+        top = std::ceil(high / step) * step;
+        if ((top - bottom) / step <= 10.0f) break;
     }
-    return span;
+    return LevelScale{bottom, top, step};
 }

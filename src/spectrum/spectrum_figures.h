@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "scaling/spectrum_scale.h"
 #include "spectrum/spectrum_plan.h"
 #include "spectrum/spectrum_window.h"
 
@@ -33,10 +34,6 @@ SpectrumFigures FiguresOf(const float* power, std::int32_t length, double rate, 
 
 // The level axis: from 20 dB below the lowest noise floor to 10 dB above
 // the highest peak, on whole steps of 10 dB, or 20 dB where 10 would give
-// more than ten steps; never below the lowest level a bin can read.
-struct SpectrumLevelSpan {
-    float bottomDbv = -120.0f;
-    float topDbv = 20.0f;
-    float stepDb = 20.0f;
-};
-SpectrumLevelSpan LevelSpanOf(float lowestNoiseFloorDbv, float highestPeakDbv);
+// more than ten steps; never below the lowest level a bin can read. From
+// -120 to 20 dBV in steps of 20 where either level is not a number.
+LevelScale LevelSpanOf(float lowestNoiseFloorDbv, float highestPeakDbv);

@@ -117,11 +117,6 @@ void LanesPower(SpectrumPlan& plan, const std::int16_t* firstCounts, std::int32_
     }
 }
 
-void ChannelPower(SpectrumPlan& plan, const std::int16_t* counts, std::int32_t stride, float voltsPerCount,
-                  float* power) {
-    LanesPower(plan, counts, stride, 1, &voltsPerCount, &power);
-}
-
 float PowerToDbv(float power) {
     constexpr float kLowestPower = 1e-20f;
     if (!(power > kLowestPower)) return kSpectrumLowestDbv;

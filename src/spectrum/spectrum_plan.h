@@ -85,9 +85,6 @@ inline double BinWidthHz(std::int32_t length, double rate) { return rate / lengt
 // bin reads its RMS level squared there, and DC its value squared in bin 0.
 void LanesPower(SpectrumPlan& plan, const std::int16_t* firstCounts, std::int32_t stride, std::int32_t lanes,
                 const float* voltsPerCount, float* const* power);
-// The same for one channel.
-void ChannelPower(SpectrumPlan& plan, const std::int16_t* counts, std::int32_t stride, float voltsPerCount,
-                  float* power);
 
 // 0 dBV is 1 V RMS; no power reads kSpectrumLowestDbv.
 float PowerToDbv(float power);

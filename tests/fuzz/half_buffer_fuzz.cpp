@@ -250,13 +250,13 @@ void CheckSpectrum(Spectrum& spectrum, const PlotFrame& frame, const AppState& s
     }
     // From the lowest level a bin reads to 10 dB above the highest a signal
     // of the range makes: at most 240 dB, in twelve steps of 20.
-    const SpectrumLevelSpan span = LevelSpanOf(lowestNoise, highestPeak);
-    const float steps = (span.topDbv - span.bottomDbv) / span.stepDb;
-    if (!(span.bottomDbv >= kSpectrumLowestDbv && steps >= 1.0f && steps <= 12.0f && steps == std::floor(steps))) {
-        Fail("level axis", span.bottomDbv, span.topDbv);
+    const LevelScale span = LevelSpanOf(lowestNoise, highestPeak);
+    const double steps = (span.topDb - span.floorDb) / span.stepDb;
+    if (!(span.floorDb >= kSpectrumLowestDbv && steps >= 1.0 && steps <= 12.0 && steps == std::floor(steps))) {
+        Fail("level axis", span.floorDb, span.topDb);
     }
     for (int j = 0; j < b.channelCount; ++j) {
-        if (figures[j].found && figures[j].peakDbv > span.topDbv) Fail("peak above the level axis", figures[j].peakDbv);
+        if (figures[j].found && figures[j].peakDbv > span.topDb) Fail("peak above the level axis", figures[j].peakDbv);
     }
 }
 

@@ -53,6 +53,12 @@ std::vector<std::int16_t> Counts(std::int32_t length, double rate, std::vector<T
     return counts;
 }
 
+// One channel's power per bin, from counts at counts[0], counts[stride], ...
+void ChannelPower(SpectrumPlan& plan, const std::int16_t* counts, std::int32_t stride, float voltsPerCount,
+                  float* power) {
+    LanesPower(plan, counts, stride, 1, &voltsPerCount, &power);
+}
+
 std::vector<float> PowerOf(std::int32_t length, SpectrumWindow window, const std::vector<std::int16_t>& counts,
                            std::int32_t stride = 1) {
     SpectrumPlan plan;
@@ -323,9 +329,9 @@ TEST(SpectrumLevelSpan, FromBelowTheNoiseToAboveThePeak) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
-        const SpectrumLevelSpan span = LevelSpanOf(row.noiseDbv, row.peakDbv);
-        EXPECT_EQ(span.bottomDbv, row.bottom);
-        EXPECT_EQ(span.topDbv, row.top);
+        const LevelScale span = LevelSpanOf(row.noiseDbv, row.peakDbv);
+        EXPECT_EQ(span.floorDb, row.bottom);
+        EXPECT_EQ(span.topDb, row.top);
         EXPECT_EQ(span.stepDb, row.step);
     }
 }
