@@ -10,14 +10,10 @@
 #include "acquisition_fixture.h"
 #include "plot/frame_refit.h"
 #include "plot/plot_layout.h"
+#include "same_traces.h"
 #include "scaling/value_scale.h"
 
 namespace {
-
-template <typename T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
 
 bool SameMap(const Axis& a, const Axis& b) {
     return a.pixel.lo == b.pixel.lo && a.pixel.hi == b.pixel.hi && a.value.lo == b.value.lo &&
@@ -30,10 +26,7 @@ void ExpectSamePicture(const PlotFrame& refit, const PlotFrame& made) {
     for (int i = 0; i < made.plan.channelCount; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(made.traces[i].meanPoints.empty());
-        EXPECT_TRUE(SameBits(refit.traces[i].meanPoints, made.traces[i].meanPoints));
-        EXPECT_TRUE(SameBits(refit.traces[i].envelopePoints, made.traces[i].envelopePoints));
-        EXPECT_TRUE(SameBits(refit.traces[i].bandPoints, made.traces[i].bandPoints));
-        EXPECT_TRUE(SameBits(refit.traces[i].columnVolts, made.traces[i].columnVolts));
+        ExpectSameTracePoints(refit.traces[i], made.traces[i]);
     }
 }
 

@@ -3,28 +3,19 @@
 // just the span's scans.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "acquisition_fixture.h"
+#include "same_traces.h"
 #include "test_signals.h"
 #include "traces/span_traces.h"
 #include "zoom/time_zoom.h"
 
 namespace {
 
-template <typename Entry>
-bool SameBits(const std::vector<Entry>& a, const std::vector<Entry>& b) {
-    if (a.size() != b.size()) return false;
-    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Entry)) == 0;
-}
-
 void ExpectSameTraces(const ChannelTrace& expected, const ChannelTrace& actual) {
     EXPECT_EQ(expected.columns, actual.columns);
-    EXPECT_TRUE(SameBits(expected.meanPoints, actual.meanPoints));
-    EXPECT_TRUE(SameBits(expected.envelopePoints, actual.envelopePoints));
-    EXPECT_TRUE(SameBits(expected.bandPoints, actual.bandPoints));
-    EXPECT_TRUE(SameBits(expected.columnVolts, actual.columnVolts));
+    ExpectSameTracePoints(expected, actual);
 }
 
 // A picture's scans of noise over a slow ramp, so that every column's
