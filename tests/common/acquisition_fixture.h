@@ -14,9 +14,7 @@
 #include "acquisition/half_buffer.h"
 #include "acquisition/plan.h"
 #include "acquisition/preparation.h"
-
-// The data area of a 500 x 300 plot control at 96 DPI.
-constexpr PixelRect kDataArea500x300{44, 8, 490, 276};
+#include "plot_area.h"
 
 // A transfer that hands the half buffer to copy(buffer) and returns its
 // code; copy must outlive every notification that the transfer is given to.

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "plot/plot_layout.h"
+#include "plot_area.h"
 
 namespace {
-
-// The 500 x 300 client area at 96 DPI: data area rows 8 to 275, columns 44 to 489.
-constexpr PixelRect kPlot500x300 = {44, 8, 490, 276};
 
 // The value axis as the autoscale leaves it: -b on the bottom row, +b on the top row.
 Axis ValueAxis(const PixelRect& plotRect, float b) {
@@ -28,19 +26,15 @@ Axis TimeAxis(const PixelRect& plotRect) {
     return axis;
 }
 
-std::wstring TextOf(const AxisLabel& label) {
-    return label.count < 0 ? L"(not drawn)" : std::wstring(label.text, static_cast<std::size_t>(label.count));
-}
-
 std::vector<std::wstring> ValueLabels(float b) {
-    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kPlot500x300, b), kPlot500x300, PlotLayout{});
+    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kDataArea500x300, b), kDataArea500x300, PlotLayout{});
     std::vector<std::wstring> texts;
     for (int i = 0; i < ticks.count; ++i) texts.push_back(TextOf(ticks.labels[i]));
     return texts;
 }
 
 TEST(ValueAxisTicks, LongTicksOnTheRowsTheirValuesMapTo) {
-    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kPlot500x300, 10.0f), kPlot500x300, PlotLayout{});
+    const ValueAxisTicks ticks = ValueAxisTicksOf(ValueAxis(kDataArea500x300, 10.0f), kDataArea500x300, PlotLayout{});
 
     // -10, -5, 0, 5, 10 map to 275, 208.25, 141.5 (ties to even: 142), 74.75, 8.
     const std::int32_t longRows[] = {275, 208, 142, 75, 8};
@@ -67,7 +61,7 @@ TEST(ValueAxisTicks, OutermostTicksOnTheDataAreasEdgeRowsAndZeroInTheMiddle) {
         std::int32_t zeroRow;
     };
     const Row rows[] = {
-        {"span 267, not a multiple of 4", kPlot500x300, 10.0f, 142},
+        {"span 267, not a multiple of 4", kDataArea500x300, 10.0f, 142},
         {"613 x 284 control at 96 DPI", DataAreaOf(613, 284, PlotLayoutFor(96)), 2.0f, 134},
         {"963 x 405 control at 144 DPI", DataAreaOf(963, 405, PlotLayoutFor(144)), 0.002f, 190},
     };
@@ -162,8 +156,8 @@ TEST(TimeAxisTicks, OneTickPerStepFromZeroToTheHalfBuffersLength) {
     };
     for (const TimeRow& row : rows) {
         SCOPED_TRACE(row.desc);
-        const TimeAxisTicks ticks =
-            TimeAxisTicksOf(TimeAxis(kPlot500x300), kPlot500x300, PlotLayout{}, row.scansPerHalf, row.actualRate);
+        const TimeAxisTicks ticks = TimeAxisTicksOf(TimeAxis(kDataArea500x300), kDataArea500x300, PlotLayout{},
+                                                    row.scansPerHalf, row.actualRate);
         std::vector<std::wstring> labels;
         std::vector<std::int32_t> columns;
         for (int i = 0; i < ticks.count; ++i) {
@@ -194,7 +188,7 @@ TEST(TimeAxisTicks, NoTicksWhenTheLengthIsNotAPositiveFiniteNumber) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desc);
-        EXPECT_EQ(0, TimeAxisTicksOf(TimeAxis(kPlot500x300), kPlot500x300, PlotLayout{}, row.scansPerHalf,
+        EXPECT_EQ(0, TimeAxisTicksOf(TimeAxis(kDataArea500x300), kDataArea500x300, PlotLayout{}, row.scansPerHalf,
                                      row.actualRate)
                          .count);
     }
@@ -203,7 +197,7 @@ TEST(TimeAxisTicks, NoTicksWhenTheLengthIsNotAPositiveFiniteNumber) {
 // Before the program's first half buffer the time axis has no pixels: its
 // ticks would all fall on column 0.
 TEST(TimeAxisTicks, NoneWhileTheAxisHasNoPixels) {
-    EXPECT_EQ(0, TimeAxisTicksOf(Axis{}, kPlot500x300, PlotLayout{}, 1792, 20000.0).count);
+    EXPECT_EQ(0, TimeAxisTicksOf(Axis{}, kDataArea500x300, PlotLayout{}, 1792, 20000.0).count);
 }
 
 TEST(TimeAxisTicks, RowsFollowTheLayout) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cursors/cursors.h"
+#include "plot_area.h"
 #include "readout/cursor_text.h"
 #include "scaling/input_ranges.h"
 
@@ -129,7 +130,7 @@ TEST(CursorReadings, ColumnsFromAFirstScan) {
 // the zoom's mapping; the cursor is drawn back on the pixel pressed, and
 // the arrows step it by a column or a sample, within the picture.
 TEST(CursorPlaces, PressAndStepThroughTheColumnsShown) {
-    const PixelRect area{44, 8, 490, 276};
+    const PixelRect area = kDataArea500x300;
     struct Row {
         const char* desc;
         SpanColumns shown;

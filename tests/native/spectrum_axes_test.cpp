@@ -9,19 +9,13 @@
 
 #include "plot/plot_layout.h"
 #include "plot/spectrum_axis_layout.h"
+#include "plot_area.h"
 #include "scaling/spectrum_scale.h"
 
 namespace {
 
-// The 500 x 300 client area at 96 DPI: data area rows 8 to 275, columns 44 to 489.
-constexpr PixelRect kPlot500x300 = {44, 8, 490, 276};
-
-std::wstring TextOf(const AxisLabel& label) {
-    return label.count < 0 ? L"(not drawn)" : std::wstring(label.text, static_cast<std::size_t>(label.count));
-}
-
 std::vector<std::wstring> FrequencyLabels(const SpectrumScale& scale) {
-    const TimeAxisTicks ticks = FrequencyAxisTicksOf(scale, kPlot500x300, PlotLayout{});
+    const TimeAxisTicks ticks = FrequencyAxisTicksOf(scale, kDataArea500x300, PlotLayout{});
     std::vector<std::wstring> texts;
     for (int i = 0; i < ticks.count; ++i) texts.push_back(TextOf(ticks.labels[i]));
     return texts;
@@ -74,7 +68,7 @@ TEST(SpectrumAxes, FrequencyLabelsInTheUnitThatHoldsTenOfTheSpan) {
 }
 
 TEST(SpectrumAxes, FrequencyTicksLieOnTheColumnsTheirFrequenciesMapTo) {
-    const TimeAxisTicks linear = FrequencyAxisTicksOf(Linear(10000.0), kPlot500x300, PlotLayout{});
+    const TimeAxisTicks linear = FrequencyAxisTicksOf(Linear(10000.0), kDataArea500x300, PlotLayout{});
     ASSERT_EQ(11, linear.count);
     EXPECT_EQ(44, linear.columns[0]);
     EXPECT_EQ(489, linear.columns[10]);
@@ -83,7 +77,7 @@ TEST(SpectrumAxes, FrequencyTicksLieOnTheColumnsTheirFrequenciesMapTo) {
     EXPECT_EQ(276 + PlotLayout{}.timeTickFrom, linear.tickFrom);
 
     // 10 Hz to 10 kHz: three decades a third of the width apart.
-    const TimeAxisTicks log = FrequencyAxisTicksOf(Log(10.0, 10000.0), kPlot500x300, PlotLayout{});
+    const TimeAxisTicks log = FrequencyAxisTicksOf(Log(10.0, 10000.0), kDataArea500x300, PlotLayout{});
     ASSERT_EQ(4, log.count);
     const std::int32_t columns[] = {44, 192, 341, 489};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(columns[i], log.columns[i]) << i;
@@ -92,7 +86,7 @@ TEST(SpectrumAxes, FrequencyTicksLieOnTheColumnsTheirFrequenciesMapTo) {
 TEST(SpectrumAxes, LevelTicksEveryStepFromTheBottomRowToTheTopRow) {
     SpectrumScale scale = Linear(10000.0);
     scale.level = LevelScale{-160.0, 20.0, 20.0};
-    const LevelAxisTicks ticks = LevelAxisTicksOf(scale, kPlot500x300, PlotLayout{});
+    const LevelAxisTicks ticks = LevelAxisTicksOf(scale, kDataArea500x300, PlotLayout{});
     ASSERT_EQ(10, ticks.count);
     EXPECT_EQ(275, ticks.rows[0]);
     EXPECT_EQ(8, ticks.rows[9]);
@@ -105,15 +99,15 @@ TEST(SpectrumAxes, LevelTicksEveryStepFromTheBottomRowToTheTopRow) {
 TEST(SpectrumAxes, ColumnAndFrequencyMapBackAndForth) {
     for (const SpectrumScale& scale : {Linear(10000.0), Log(10.0, 10000.0)}) {
         SCOPED_TRACE(scale.logFrequency ? "log" : "linear");
-        for (std::int32_t column = kPlot500x300.left; column < kPlot500x300.right; column += 37) {
-            const double hz = FrequencyAtColumn(scale, kPlot500x300, column);
-            EXPECT_NEAR(column, ColumnOfFrequency(scale, kPlot500x300, hz), 1e-9);
+        for (std::int32_t column = kDataArea500x300.left; column < kDataArea500x300.right; column += 37) {
+            const double hz = FrequencyAtColumn(scale, kDataArea500x300, column);
+            EXPECT_NEAR(column, ColumnOfFrequency(scale, kDataArea500x300, hz), 1e-9);
         }
         // Off the data area, the frequency of its nearer edge.
-        EXPECT_EQ(scale.lastHz, FrequencyAtColumn(scale, kPlot500x300, 900));
-        EXPECT_EQ(scale.firstHz, FrequencyAtColumn(scale, kPlot500x300, 0));
+        EXPECT_EQ(scale.lastHz, FrequencyAtColumn(scale, kDataArea500x300, 900));
+        EXPECT_EQ(scale.firstHz, FrequencyAtColumn(scale, kDataArea500x300, 0));
     }
-    EXPECT_EQ(kPlot500x300.left, ColumnOfFrequency(Log(10.0, 10000.0), kPlot500x300, 0.0));
+    EXPECT_EQ(kDataArea500x300.left, ColumnOfFrequency(Log(10.0, 10000.0), kDataArea500x300, 0.0));
 }
 
 }  // namespace

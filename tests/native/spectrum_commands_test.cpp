@@ -4,6 +4,7 @@
 
 #include "plot/plot_layout.h"
 #include "plot/spectrum_view.h"
+#include "plot_area.h"
 #include "ui/spectrum_commands.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(SpectrumCommands, EveryItemLeavesItsSettingsAndTheMenuMarksThem) {
 
 TEST(SpectrumCommands, BothPicturesSplitTheDataAreaWithRoomForTheTimeAxis) {
     const PlotLayout layout;
-    const PixelRect area = {44, 8, 490, 276};
+    const PixelRect area = kDataArea500x300;
     for (PlotView alone : {PlotView::Time, PlotView::Spectrum}) {
         const ViewAreas areas = ViewAreasOf(alone, area, layout);
         EXPECT_EQ(area.top, areas.time.top);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/spectrum_pass.h"
+#include "plot_area.h"
 #include "scaling/input_ranges.h"
 #include "test_signals.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr double kRate = 20000.0;
 constexpr std::int32_t kScans = 1792;  // a half buffer at 20,000 Sa/s
-constexpr PixelRect kArea = {44, 8, 490, 276};
 
 // A frame of CH0 and CH2 on the +-10 V range: CH0 a sine of `volts`
 // amplitude at hz, CH2 silent; its scans without a store.
@@ -149,14 +149,14 @@ TEST(SpectrumPass, AveragingStartsAfreshOnAChangeOfViewOrWindow) {
 }
 
 // The pass showing the spectrum of a new frame of a 1 V sine at hz, on a
-// linear or a log axis; the points of CH0's line over kArea.
+// linear or a log axis; the points of CH0's line over kDataArea500x300.
 std::int32_t SineLine(SpectrumPass& pass, bool log, double hz) {
     SpectrumSettings settings = Showing(PlotView::Spectrum);
     settings.logFrequency = log;
     ChooseSpectrumSettings(pass, settings);
     SineFrame sine(hz, 1.0);
     EXPECT_TRUE(UpdateSpectrum(pass, sine.frame));
-    return SpectrumLinePoints(pass, 0, kArea);
+    return SpectrumLinePoints(pass, 0, kDataArea500x300);
 }
 
 TEST(SpectrumPass, TheLineKeepsEachColumnsHighestBinOnTheAxesRows) {
@@ -165,24 +165,24 @@ TEST(SpectrumPass, TheLineKeepsEachColumnsHighestBinOnTheAxesRows) {
         SCOPED_TRACE(log ? "log" : "linear");
         const std::int32_t count = SineLine(pass, log, 1000.0);
         ASSERT_GT(count, 0);
-        EXPECT_LE(count, kArea.right - kArea.left);
+        EXPECT_LE(count, kDataArea500x300.right - kDataArea500x300.left);
         const PointF* points = pass.linePoints.data();
         int top = 0;
         for (int i = 0; i < count; ++i) {
-            EXPECT_GE(points[i].X, kArea.left);
-            EXPECT_LT(points[i].X, kArea.right);
-            EXPECT_GE(points[i].Y, kArea.top);
-            EXPECT_LT(points[i].Y, kArea.bottom);
+            EXPECT_GE(points[i].X, kDataArea500x300.left);
+            EXPECT_LT(points[i].X, kDataArea500x300.right);
+            EXPECT_GE(points[i].Y, kDataArea500x300.top);
+            EXPECT_LT(points[i].Y, kDataArea500x300.bottom);
             if (i > 0) {
                 EXPECT_GT(points[i].X, points[i - 1].X);
             }
             if (points[i].Y < points[top].Y) top = i;
         }
         // The peak's column, and the row of its bin's level.
-        EXPECT_NEAR(ColumnOfFrequency(pass.scale, kArea, 1000.0), points[top].X, 1.0);
-        const std::int32_t bin = BinAtColumn(pass, kArea, static_cast<std::int32_t>(points[top].X));
+        EXPECT_NEAR(ColumnOfFrequency(pass.scale, kDataArea500x300, 1000.0), points[top].X, 1.0);
+        const std::int32_t bin = BinAtColumn(pass, kDataArea500x300, static_cast<std::int32_t>(points[top].X));
         EXPECT_NEAR(1000.0, bin * BinHz(pass), 1.5 * BinHz(pass));
-        EXPECT_NEAR(RowOfLevel(pass.scale, kArea, pass.figures[0].peakDbv), points[top].Y, 4.0)
+        EXPECT_NEAR(RowOfLevel(pass.scale, kDataArea500x300, pass.figures[0].peakDbv), points[top].Y, 4.0)
             << "the highest bin lies within a dB or so of the peak's level";
     }
 }
@@ -197,9 +197,9 @@ TEST(SpectrumPass, TheReadoutReadsOnEachColumnTheLevelItsLineDraws) {
         ASSERT_GT(count, 0);
         for (int i = 0; i < count; ++i) {
             const PointF point = pass.linePoints[i];
-            const SpectrumReading reading = ReadingAtColumn(pass, kArea, static_cast<std::int32_t>(point.X));
-            const double row = std::clamp<double>(RowOfLevel(pass.scale, kArea, reading.levelDbv[0]), kArea.top,
-                                                  kArea.bottom - 1);
+            const SpectrumReading reading = ReadingAtColumn(pass, kDataArea500x300, static_cast<std::int32_t>(point.X));
+            const double row = std::clamp<double>(RowOfLevel(pass.scale, kDataArea500x300, reading.levelDbv[0]),
+                                                  kDataArea500x300.top, kDataArea500x300.bottom - 1);
             ASSERT_EQ(point.Y, static_cast<float>(row)) << "column " << point.X << ", " << reading.hz << " Hz";
         }
     }
