@@ -246,15 +246,8 @@ std::wstring MeasurementsTip(CursorUser& user, const std::wstring& before = {}) 
     RECT client{};
     GetClientRect(box, &client);
     const POINT centre{client.right / 2, client.bottom / 2};
-    std::wstring shown;
-    for (int attempt = 0; attempt < 4 && shown.empty(); ++attempt) {
-        EXPECT_TRUE(driver::MovePointer(box, POINT{centre.x - 3, centre.y - 3}));
-        EXPECT_TRUE(driver::MovePointer(box, centre));
-        shown = driver::WaitForTooltip(
-            user.program, [&](const std::wstring& text) { return text.rfind(L"CH0\n", 0) == 0 && text != before; },
-            5000);
-    }
-    return shown;
+    return user.TooltipAt(box, centre, POINT{-3, -3},
+                          [&](const std::wstring& text) { return text.rfind(L"CH0\n", 0) == 0 && text != before; });
 }
 
 // Measured between A and B, half a period of the 1 kHz sine apart, CH0

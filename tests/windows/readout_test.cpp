@@ -64,27 +64,16 @@ struct Hover {
         MapWindowPoints(plot, running.dialog, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
-    // The tooltip that starts with `start` once the mouse is at point, and
-    // is not the text that was shown before the move.
-    // The mouse comes from a few pixels off, as a hand moves it, and rests;
-    // a tooltip that covered the point goes at the first move. A tooltip
-    // that does not come in a few seconds is asked for again, as a user
-    // would, by moving off and back.
+    // The tooltip that starts with `start` once the mouse rests at point,
+    // and is not the text that was shown before the move.
     // Over the data area the dialog hears the mouse: the plot is disabled.
     std::wstring TooltipAt(POINT point, const std::wstring& start, const std::wstring& before = {}) {
         return TooltipAt(running.dialog, point, start, before);
     }
     std::wstring TooltipAt(HWND window, POINT point, const std::wstring& start, const std::wstring& before = {}) {
-        std::wstring shown;
-        for (int attempt = 0; attempt < 4 && shown.empty(); ++attempt) {
-            EXPECT_TRUE(driver::MovePointer(window, POINT{point.x - 3, point.y - 3}));
-            EXPECT_TRUE(driver::MovePointer(window, point));
-            shown = driver::WaitForTooltip(
-                running.program,
-                [&](const std::wstring& text) { return text.compare(0, start.size(), start) == 0 && text != before; },
-                5000);
-        }
-        return shown;
+        return running.TooltipAt(window, point, POINT{-3, -3}, [&](const std::wstring& text) {
+            return text.compare(0, start.size(), start) == 0 && text != before;
+        });
     }
     bool ReadoutGoes() {
         return driver::WaitUntilNoTooltip(running.program,

@@ -166,6 +166,21 @@ struct RunningProgram {
         driver::SaveCapture(capture, label);
         return capture;
     }
+    // The tooltip that `wanted` accepts once the mouse rests at `point` of
+    // `window`, having come from `from` pixels off as a hand moves it; a
+    // tooltip that covered the point goes at the first move. One that does
+    // not come in a few seconds is asked for again, as a user would, by
+    // moving off and back; empty when none came.
+    std::wstring TooltipAt(HWND window, POINT point, POINT from,
+                           const std::function<bool(const std::wstring&)>& wanted) {
+        std::wstring shown;
+        for (int attempt = 0; attempt < 4 && shown.empty(); ++attempt) {
+            EXPECT_TRUE(driver::MovePointer(window, POINT{point.x + from.x, point.y + from.y}));
+            EXPECT_TRUE(driver::MovePointer(window, point));
+            shown = driver::WaitForTooltip(program, wanted, 5000);
+        }
+        return shown;
+    }
     // What a user sees after the plot was covered and uncovered.
     void RepaintPlot() {
         InvalidateRect(Control(IDC_PLOT), nullptr, FALSE);

@@ -126,15 +126,8 @@ TEST(SpectrumOnScreen, ASinesPeakLiesOnItsColumnAndItsLevelsRowAndTheReadoutRead
     HWND plot = user.Control(IDC_PLOT);
     const int row = (area.top + area.bottom) / 2;
     const auto readoutAt = [&](int x, const std::function<bool(const std::wstring&)>& wanted) {
-        std::wstring shown;
-        for (int attempt = 0; attempt < 4 && shown.empty(); ++attempt) {
-            EXPECT_TRUE(driver::MovePointer(plot, POINT{x - 1, row - 3}));
-            EXPECT_TRUE(driver::MovePointer(plot, POINT{x, row}));
-            shown = driver::WaitForTooltip(
-                user.program,
-                [&](const std::wstring& text) { return text.rfind(L"f = ", 0) == 0 && wanted(text); }, 5000);
-        }
-        return shown;
+        return user.TooltipAt(plot, POINT{x, row}, POINT{-1, -3},
+                              [&](const std::wstring& text) { return text.rfind(L"f = ", 0) == 0 && wanted(text); });
     };
     // From a few columns off, as a hand comes to the peak.
     const std::wstring beside = readoutAt(peak->x - 4, [](const std::wstring&) { return true; });
