@@ -15,24 +15,12 @@
 namespace {
 
 using e2e::ButtonFace;
+using e2e::DataAreaOfCapture;
 using e2e::kBlack;
+using e2e::RowOf;
 using e2e::RunningProgram;
+using e2e::ScreenLayout;
 using e2e::TraceColour;
-
-// The program lays its plot out for the screen's DPI.
-PlotLayout ScreenLayout() { return PlotLayoutFor(e2e::ScreenDpi()); }
-
-PixelRect DataAreaOfCapture(const driver::Capture& capture) {
-    return DataAreaOf(capture.width, capture.height, ScreenLayout());
-}
-
-// The row that volts fall on when -b lies on the data area's bottom row and
-// +b on its top row.
-int RowOf(const PixelRect& plot, double b, double volts) {
-    const double bottom = plot.bottom - 1;
-    // nearbyint: to nearest, ties to even, as the program rounds.
-    return static_cast<int>(std::nearbyint(bottom - (volts + b) / (2 * b) * (bottom - plot.top)));
-}
 
 bool AnyPixelIn(const driver::Capture& capture, int left, int top, int right, int bottom, std::uint32_t colour) {
     for (int y = top; y < bottom; ++y)

@@ -16,21 +16,11 @@
 
 namespace {
 
+using e2e::DataAreaOfCapture;
 using e2e::kBlack;
+using e2e::RowOf;
 using e2e::RunningProgram;
 using e2e::TraceColour;
-
-// The row that volts fall on when -b lies on the data area's bottom row and
-// +b on its top row; nearbyint rounds to nearest, ties to even, as the
-// program does.
-int RowOf(const PixelRect& plot, double b, double volts) {
-    const double bottom = plot.bottom - 1;
-    return static_cast<int>(std::nearbyint(bottom - (volts + b) / (2 * b) * (bottom - plot.top)));
-}
-
-PixelRect DataAreaOfCapture(const driver::Capture& capture) {
-    return DataAreaOf(capture.width, capture.height, PlotLayoutFor(e2e::ScreenDpi()));
-}
 
 SIZE ClientSizeOf(HWND window) {
     RECT r{};
@@ -90,7 +80,7 @@ void ExpectFlatLine(const driver::Capture& capture, int channel, int row) {
 // the time axis's ticks every 10 ms of the 89.6 ms spread over its width.
 void ExpectDcPicture(const driver::Capture& capture) {
     const PixelRect plot = DataAreaOfCapture(capture);
-    const PlotLayout layout = PlotLayoutFor(e2e::ScreenDpi());
+    const PlotLayout layout = e2e::ScreenLayout();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(testing::Message() << "CH" << i);
         ExpectFlatLine(capture, i, RowOf(plot, 2.0, kLevels[i]));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "driver.h"
 #include "plot/gdi_holders_win.h"
+#include "plot/plot_layout.h"
 #include "res/resource.h"
 #include "traces/channel_colours.h"
 #include "ui/probe/memory_probe.h"
@@ -50,6 +52,19 @@ inline int CountColour(const driver::Capture& capture, std::uint32_t colour) {
     int count = 0;
     for (std::uint32_t pixel : capture.pixels) count += pixel == colour;
     return count;
+}
+// The plot's layout, as the program makes it for the screen's DPI, and the
+// data area it gives a capture of the plot.
+inline PlotLayout ScreenLayout() { return PlotLayoutFor(ScreenDpi()); }
+inline PixelRect DataAreaOfCapture(const driver::Capture& capture) {
+    return DataAreaOf(capture.width, capture.height, ScreenLayout());
+}
+// The row that volts fall on when -bound lies on the data area's bottom row
+// and +bound on its top row; nearbyint rounds to nearest, ties to even, as
+// the program does.
+inline int RowOf(const PixelRect& plot, double bound, double volts) {
+    const double bottom = plot.bottom - 1;
+    return static_cast<int>(std::nearbyint(bottom - (volts + bound) / (2 * bound) * (bottom - plot.top)));
 }
 
 // Where two pictures differ, for the test's output.

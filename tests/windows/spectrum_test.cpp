@@ -23,7 +23,6 @@ using e2e::ButtonFace;
 using e2e::CountColour;
 using e2e::Difference;
 using e2e::RunningProgram;
-using e2e::ScreenDpi;
 using e2e::TraceColour;
 
 // A 1 V sine (-3.01 dBV) on CH0, a little noise on the others, so that no
@@ -41,10 +40,8 @@ constexpr double kBinHz = 20000.0 / kSpectrumLength;
 struct SpectrumUser : RunningProgram {
     SpectrumUser() : RunningProgram(kSine) {}
 
-    PlotLayout Layout() const { return PlotLayoutFor(ScreenDpi()); }
-    PixelRect DataArea(const driver::Capture& capture) const {
-        return DataAreaOf(capture.width, capture.height, Layout());
-    }
+    PlotLayout Layout() const { return e2e::ScreenLayout(); }
+    PixelRect DataArea(const driver::Capture& capture) const { return e2e::DataAreaOfCapture(capture); }
     POINT PlotCentre() const {
         RECT plot{};
         GetClientRect(Control(IDC_PLOT), &plot);

@@ -33,15 +33,11 @@ struct Geometry {
     int TriggerX() const { return ColumnX(kColumns / 10); }
     // The crossing's column at a position of whole percent.
     int TriggerXAt(int percent) const { return ColumnX(kColumns * percent / 100); }
-    int RowOf(double volts, double bound = 2.0) const {
-        const double bottom = plot.bottom - 1;
-        return static_cast<int>(std::nearbyint(bottom - (volts + bound) / (2 * bound) * (bottom - plot.top)));
-    }
+    int RowOf(double volts, double bound = 2.0) const { return e2e::RowOf(plot, bound, volts); }
 };
 
 inline Geometry GeometryOf(const driver::Capture& capture) {
-    const PlotLayout layout = PlotLayoutFor(e2e::ScreenDpi());
-    return Geometry{DataAreaOf(capture.width, capture.height, layout), layout};
+    return Geometry{e2e::DataAreaOfCapture(capture), e2e::ScreenLayout()};
 }
 
 // The first column from the left, past the level mark, where CH0's mean
