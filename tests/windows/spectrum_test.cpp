@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plot/plot_layout.h"
+#include "plot/spectrum_view.h"
 #include "running_program.h"
 #include "split_text.h"
 
@@ -184,10 +185,9 @@ TEST(SpectrumOnScreen, TimeAndSpectrumShowsBothAndTimeAloneGivesThePictureBack) 
     const PixelRect area = user.DataArea(time);
 
     ASSERT_TRUE(user.Choose(L"va"));
-    const PlotLayout layout = user.Layout();
-    const int gap = layout.marginBottom + layout.marginTop;
-    const int upperBottom = area.top + (area.bottom - area.top - gap) / 2;
-    const int lowerTop = upperBottom + gap;
+    const ViewAreas views = ViewAreasOf(PlotView::TimeAndSpectrum, area, user.Layout());
+    const int upperBottom = views.time.bottom;
+    const int lowerTop = views.spectrum.top;
     const driver::Capture both = user.CaptureWhen("time and spectrum", [&](const driver::Capture& c) {
         return c.At(area.left + 1, upperBottom + 1) == ButtonFace();
     });
@@ -219,10 +219,6 @@ TEST(SpectrumOnScreen, TimeAndSpectrumKeepsTheCursorsOnTheTimePicture) {
     ASSERT_TRUE(user.Choose(L"cv"));
     ASSERT_TRUE(user.Choose(L"va"));
     const PixelRect area = user.DataArea(driver::CapturePlot(user.dialog));
-    const PlotLayout layout = user.Layout();
-    const int gap = layout.marginBottom + layout.marginTop;
-    const int upperBottom = area.top + (area.bottom - area.top - gap) / 2;
-    const int lowerTop = upperBottom + gap;
     const auto whiteIn = [](const driver::Capture& c, int x0, int y0, int x1, int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y) {
@@ -230,6 +226,9 @@ TEST(SpectrumOnScreen, TimeAndSpectrumKeepsTheCursorsOnTheTimePicture) {
         }
         return count;
     };
+    const ViewAreas views = ViewAreasOf(PlotView::TimeAndSpectrum, area, user.Layout());
+    const int upperBottom = views.time.bottom;
+    const int lowerTop = views.spectrum.top;
     const driver::Capture both = user.CaptureWhen("time and spectrum", [&](const driver::Capture& c) {
         return c.At(area.left + 1, upperBottom + 1) == ButtonFace();
     });

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/spectrum_view.h"
 #include "trigger_scope.h"
 
 namespace {
@@ -157,8 +158,7 @@ TEST(ZoomOnScreen, TheSamplesDotsStayRoundAboveTheSpectrum) {
     scope.Wheel(centre, 13);
     const driver::Capture alone = scope.Settled();
     scope.ChooseAt(centre, L"va");
-    const int gap = g.layout.marginBottom + g.layout.marginTop;
-    const int upperBottom = g.plot.top + (g.plot.bottom - g.plot.top - gap) / 2;
+    const int upperBottom = ViewAreasOf(PlotView::TimeAndSpectrum, g.plot, g.layout).time.bottom;
     const driver::Capture above = scope.CaptureWhen("time and spectrum", [&](const driver::Capture& c) {
         return c.At(g.plot.left + 1, upperBottom + 1) == ButtonFace();
     });
