@@ -72,18 +72,9 @@ struct CursorUser : trigger_scope::Scope {
     }
 };
 
-// The pixels of a colour in a box of the picture.
-int CountIn(const driver::Capture& picture, std::uint32_t colour, int left, int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) count += picture.At(x, y) == colour;
-    }
-    return count;
-}
-
 // White, a cursor's colour, down a column of the data area.
 int WhiteDown(const driver::Capture& picture, const Geometry& g, int x) {
-    return CountIn(picture, kWhite, x, g.plot.top, x + 1, g.plot.bottom);
+    return e2e::CountColourIn(picture, kWhite, PixelRect{x, g.plot.top, x + 1, g.plot.bottom});
 }
 
 // The table that the program shows for cursors on the columns a and b of
@@ -216,8 +207,9 @@ TEST(CursorsOnScreen, OutsideTheZoomedSpanACursorIsAnArrowAtItsEdge) {
     const int arrowBottom = arrowTop + g.layout.triggerMarkLength + 1;
     const auto arrows = [&](const driver::Capture& picture) {
         const int length = g.layout.triggerMarkLength;
-        return std::make_pair(CountIn(picture, kWhite, g.plot.left, arrowTop, g.plot.left + length, arrowBottom),
-                              CountIn(picture, kWhite, g.plot.right - length, arrowTop, g.plot.right, arrowBottom));
+        return std::make_pair(
+            e2e::CountColourIn(picture, kWhite, PixelRect{g.plot.left, arrowTop, g.plot.left + length, arrowBottom}),
+            e2e::CountColourIn(picture, kWhite, PixelRect{g.plot.right - length, arrowTop, g.plot.right, arrowBottom}));
     };
     driver::Capture whole;
     ASSERT_TRUE(driver::WaitUntil([&] { return WhiteDown(whole = user.Picture(), g, g.ColumnX(1700)) > 20; }));
@@ -267,7 +259,8 @@ TEST(CursorsOnScreen, MeasuringBetweenCursorsCoversTheScansFromAToB) {
     const int top = g.plot.top + g.layout.tableInset + g.layout.tablePadding;
     const int width = font.WidthOf(L"A\u2013B", 3), height = TableFontOf(font.memory.dc).lineHeight;
     const auto headPixels = [&](const driver::Capture& picture) {
-        return CountIn(picture, ArgbOf(kTableHeadColour, 0), left, top, left + width, top + height);
+        const PixelRect head{left, top, left + width, top + height};
+        return e2e::CountColourIn(picture, ArgbOf(kTableHeadColour, 0), head);
     };
     EXPECT_EQ(0, headPixels(user.Picture()));
 

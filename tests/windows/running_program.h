@@ -53,6 +53,15 @@ inline int CountColour(const driver::Capture& capture, std::uint32_t colour) {
     for (std::uint32_t pixel : capture.pixels) count += pixel == colour;
     return count;
 }
+// The pixels of a colour within a box of the capture.
+inline int CountColourIn(const driver::Capture& capture, std::uint32_t colour, const PixelRect& box) {
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) count += capture.At(x, y) == colour;
+    }
+    return count;
+}
+
 // The plot's layout, as the program makes it for the screen's DPI, and the
 // data area it gives a capture of the plot.
 inline PlotLayout ScreenLayout() { return PlotLayoutFor(ScreenDpi()); }

@@ -74,11 +74,9 @@ std::optional<POINT> HighestOf(const driver::Capture& c, const PixelRect& area, 
     return std::nullopt;
 }
 
+// A channel's pixels across the whole width of the rows from top to bottom.
 int ChannelPixelsInRows(const driver::Capture& c, int top, int bottom, int channel) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < c.width; ++x) count += c.At(x, y) == TraceColour(channel);
-    return count;
+    return e2e::CountColourIn(c, TraceColour(channel), PixelRect{0, top, c.width, bottom});
 }
 
 // The rows of the level axis's ticks, top to bottom: drawn left of the data
@@ -219,13 +217,6 @@ TEST(SpectrumOnScreen, TimeAndSpectrumKeepsTheCursorsOnTheTimePicture) {
     ASSERT_TRUE(user.Choose(L"cv"));
     ASSERT_TRUE(user.Choose(L"va"));
     const PixelRect area = user.DataArea(driver::CapturePlot(user.dialog));
-    const auto whiteIn = [](const driver::Capture& c, int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) count += c.At(x, y) == 0x00FFFFFFu;
-        }
-        return count;
-    };
     const ViewAreas views = ViewAreasOf(PlotView::TimeAndSpectrum, area, user.Layout());
     const int upperBottom = views.time.bottom;
     const int lowerTop = views.spectrum.top;
@@ -233,14 +224,16 @@ TEST(SpectrumOnScreen, TimeAndSpectrumKeepsTheCursorsOnTheTimePicture) {
         return c.At(area.left + 1, upperBottom + 1) == ButtonFace();
     });
     driver::SaveCapture(both, "cursors over time and spectrum");
-    EXPECT_EQ(0, whiteIn(both, area.left, lowerTop, area.right, area.bottom)) << "a cursor on the spectrum";
+    // White, the cursors' colour, across the data area from row top to bottom.
+    const auto whiteIn = [&](int top, int bottom) {
+        return e2e::CountColourIn(both, 0x00FFFFFFu, PixelRect{area.left, top, area.right, bottom});
+    };
+    EXPECT_EQ(0, whiteIn(lowerTop, area.bottom)) << "a cursor on the spectrum";
     // V1 and V2 a quarter of the upper picture's height from its edges, dashed.
     const int quarter = (upperBottom - area.top) / 4;
     const int width = area.right - area.left;
-    EXPECT_GT(whiteIn(both, area.left, area.top + quarter - 2, area.right, area.top + quarter + 3), width / 5)
-        << "no V1 on the time picture";
-    EXPECT_GT(whiteIn(both, area.left, upperBottom - quarter - 3, area.right, upperBottom - quarter + 2), width / 5)
-        << "no V2 on the time picture";
+    EXPECT_GT(whiteIn(area.top + quarter - 2, area.top + quarter + 3), width / 5) << "no V1 on the time picture";
+    EXPECT_GT(whiteIn(upperBottom - quarter - 3, upperBottom - quarter + 2), width / 5) << "no V2 on the time picture";
 }
 
 }  // namespace
