@@ -44,8 +44,7 @@ struct CursorUser : trigger_scope::Scope {
     // Started, held, and the data area's geometry read off the picture.
     Geometry StartHeld() {
         StartChannelZero();
-        driver::PostKey(Control(IDC_START), VK_PAUSE);
-        Sleep(200);
+        Hold(200);
         return trigger_scope::GeometryOf(Picture());
     }
     driver::Capture Picture() {
@@ -53,9 +52,6 @@ struct CursorUser : trigger_scope::Scope {
         return driver::CapturePlot(dialog);
     }
     POINT Centre(const Geometry& g) const { return POINT{(g.plot.left + g.plot.right) / 2, g.plot.top + 40}; }
-    void Key(UINT key, int times = 1) {
-        for (int i = 0; i < times; ++i) driver::PostKey(Control(IDC_PLOT), key);
-    }
     // The column that a click at x puts a cursor on: the nearest, as the
     // time axis maps the columns.
     static int ColumnAt(const Geometry& g, int x) {

@@ -83,6 +83,25 @@ struct Scope : RunningProgram {
         ASSERT_TRUE(WaitForTraces());
     }
 
+    // The picture held by the Pause key, as a user holds it, once the
+    // program has taken the key and painted.
+    void Hold(int settleMs = 150) {
+        driver::PostKey(Control(IDC_START), VK_PAUSE);
+        Sleep(settleMs);
+        driver::WaitUntilPainted(dialog);
+    }
+    // A click gives the plot the keyboard's focus.
+    void FocusPlot(POINT inPlot) { driver::ClickPlot(dialog, inPlot); }
+    void Key(UINT key, int times = 1) {
+        for (int i = 0; i < times; ++i) driver::PostKey(Control(IDC_PLOT), key);
+    }
+    // The picture once the plot has repainted after the input posted before.
+    driver::Capture Settled() {
+        Sleep(150);
+        driver::WaitUntilPainted(dialog);
+        return driver::CapturePlot(dialog);
+    }
+
     void RightClickPlot(POINT inPlot) { driver::RightClickPlot(dialog, inPlot); }
 
     void Choose(const std::wstring& mnemonics) {

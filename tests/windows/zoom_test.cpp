@@ -40,22 +40,8 @@ struct ZoomScope : Scope {
         Hold();
         return driver::CapturePlot(dialog);
     }
-    void Hold() {
-        driver::PostKey(driver::Control(dialog, IDC_START), VK_PAUSE);
-        Sleep(150);
-        driver::WaitUntilPainted(dialog);
-    }
-    // A click gives the plot the keyboard's focus.
-    void FocusPlot(POINT inPlot) { driver::DragOnPlot(dialog, inPlot, inPlot); }
     void Wheel(POINT inPlot, int notches) { driver::WheelOnPlot(dialog, inPlot, notches); }
-    void Key(UINT key) { driver::PostKey(Control(IDC_PLOT), key); }
     void Type(wchar_t c) { driver::PostChar(Control(IDC_PLOT), c); }
-    // The picture once the plot has repainted after the input posted before.
-    driver::Capture Settled() {
-        Sleep(150);
-        driver::WaitUntilPainted(dialog);
-        return driver::CapturePlot(dialog);
-    }
 };
 
 // CH0's pixels within three rows of the row at column x.
