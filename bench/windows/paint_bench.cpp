@@ -101,7 +101,10 @@ void PaintMeanLines(benchmark::State& state, BackBuffer form) { Paint(state, 200
 // as the processing publishes them; the paint record starts afresh.
 PlotGeometry PrepareWideFrame(const TimeZoom& zoom) {
     fixture->UseLayout(kWideLayout);
+    // The processing maps the frame to the exchange's data area, which the
+    // paint's geometry must match.
     fixture->state.plotRect = DataAreaOf(kWideWidth, kHeight, kWideLayout);
+    SetPlotArea(fixture->state.exchange, fixture->state.plotRect);
     PrepareSines(2000000.0);
     PublishFrameWithScans(fixture->state);
     ReleasePlotPaint(fixture->paint);
