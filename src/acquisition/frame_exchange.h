@@ -10,7 +10,7 @@
 //     block.data and block.dataSlot (the buffer the block writes and its
 //     slot in the store, see below), block.firstRow, block.incomingRow,
 //     block.previousHeld, block.previousAt, block.shownExtremes and
-//     block.previousExtremes (where the picture's scans and the next
+//     block.previousExtremesKnown (where the picture's scans and the next
 //     transfer lie, this run's previous half buffer, and their extremes),
 //     block.rawRange, both axes, the traces' point arrays and column
 //     values, the measurements, the trigger's mark and its outcome.

@@ -38,10 +38,10 @@ struct SampleBlock {
     // Each list entry's smallest and largest sample of the shown scans, as
     // the half buffer's processing found them.
     RawRange shownExtremes[kMaxChannels] = {};
-    // The same of the previous half buffer, where they are known: when its
-    // picture showed exactly its scans. The trigger's search passes over a
-    // previous half buffer whose source cannot reach the bound it seeks.
-    RawRange previousExtremes[kMaxChannels] = {};
+    // Whether shownExtremes are also the previous half buffer's: its picture
+    // showed exactly its scans, and nothing writes them until the next
+    // picture's processing. The trigger's search passes over a previous
+    // half buffer whose source cannot reach the bound it seeks.
     bool previousExtremesKnown = false;
 
     std::int16_t* Incoming() const { return data + incomingRow * channelCount; }

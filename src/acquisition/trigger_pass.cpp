@@ -71,9 +71,9 @@ bool ChooseShownScans(AppState& state, const TriggerPass& pass) {
                             settings.edge};
     SampleHistory history{block.previousHeld ? block.previousAt : block.data, block.channelCount,
                           pass.source, block.scansPerHalf, block.previousHeld, pass.incoming};
-    if (block.previousHeld && block.previousExtremesKnown) {
+    if (block.previousExtremesKnown) {
         history.previousExtremesKnown = true;
-        history.previousExtremes = block.previousExtremes[pass.source];
+        history.previousExtremes = block.shownExtremes[pass.source];
     }
     const std::int32_t column = TriggerColumn(block.columns, settings.positionPercent);
     const std::int32_t first = TriggeredFirstRow(history, column, block.decimation, rule);
@@ -103,11 +103,9 @@ void EndTriggerPass(AppState& state, const TriggerPass& pass, bool published) {
     block.previousAt = pass.incoming;
     block.previousHeld = true;
     // A picture of exactly the scans that become the previous half buffer
-    // found their extremes.
+    // found their extremes, which stay in shownExtremes until the next
+    // picture's processing, after its search.
     block.previousExtremesKnown = published && block.firstRow == block.incomingRow;
-    if (block.previousExtremesKnown) {
-        for (int j = 0; j < block.channelCount; ++j) block.previousExtremes[j] = block.shownExtremes[j];
-    }
     if (published && pass.settings.mode == TriggerMode::Single && (state.triggerMark.shown || pass.forced)) {
         MarkSingleFired(state.trigger);
     }
