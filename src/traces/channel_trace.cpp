@@ -1,6 +1,7 @@
 #include "traces/channel_trace.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -365,25 +366,23 @@ void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns)
     scale.squareHigh = unitHigh * unitHigh;
 
     // Each column's channels are scaled and mapped together, one to a lane:
-    // first the values of a run of columns, whose divisions and roots then
-    // overlap, then their points.
+    // first the values of the block's columns, whose divisions and roots
+    // then overlap, then their points.
+    assert(columns.count <= kColumnsPerBlock);
     const ChannelTrace& leader = traces.traces[0];
     ShownLanes volts[kColumnsPerBlock];
     ShownLanes rows[kColumnsPerBlock];
-    for (int run = 0; run < columns.count; run += kColumnsPerBlock) {
-        const int count = columns.count - run < kColumnsPerBlock ? columns.count - run : kColumnsPerBlock;
-        for (int c = 0; c < count; ++c) {
-            volts[c] = Shown(FromCounts(columns.counts[run + c], scale), traces.decimation);
-            rows[c] = Rows(volts[c], *leader.yAxis);
-        }
-        float x[kColumnsPerBlock];
-        for (int c = 0; c < count; ++c) x[c] = ColumnX(leader, columns.firstColumn + run + c);
-        for (int i = 0; i < traces.count; ++i) {
-            if (!traces.prepared[i]) continue;
-            const TracePoints points = PointsOf(traces.traces[i]);
-            for (int c = 0; c < count; ++c) {
-                StorePoints(points, columns.firstColumn + run + c, x[c], volts[c], rows[c], i, traces.decimation);
-            }
+    for (int c = 0; c < columns.count; ++c) {
+        volts[c] = Shown(FromCounts(columns.counts[c], scale), traces.decimation);
+        rows[c] = Rows(volts[c], *leader.yAxis);
+    }
+    float x[kColumnsPerBlock];
+    for (int c = 0; c < columns.count; ++c) x[c] = ColumnX(leader, columns.firstColumn + c);
+    for (int i = 0; i < traces.count; ++i) {
+        if (!traces.prepared[i]) continue;
+        const TracePoints points = PointsOf(traces.traces[i]);
+        for (int c = 0; c < columns.count; ++c) {
+            StorePoints(points, columns.firstColumn + c, x[c], volts[c], rows[c], i, traces.decimation);
         }
     }
 }

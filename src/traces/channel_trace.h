@@ -73,5 +73,6 @@ struct TracesFromCounts {
 bool BeginTracesFromCounts(ChannelTrace* traces, int count, std::int32_t planColumns, std::int32_t decimation,
                            TracesFromCounts& out);
 
-// The points of columns that the pass has just counted over traces.first.
+// The points of columns that the pass has just counted over traces.first:
+// one block of them, at most kColumnsPerBlock.
 void StoreColumns(const TracesFromCounts& traces, const CountedColumns& columns);
