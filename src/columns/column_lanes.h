@@ -81,7 +81,7 @@ struct Lanes {
 
     // Into out, which holds nothing yet.
     void Into(ColumnCounts& out) const {
-        if constexpr (kChannels == 3) {
+        if constexpr (!kRepeating) {
             IntoLaneByLane(out);
         } else {
             IntoFolded(out);
@@ -96,11 +96,12 @@ struct Lanes {
         __m128i most = Isa::MaxOfHalves(hi[0]);
         least = _mm_min_epi16(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(1, 0, 3, 2)));
         most = _mm_max_epi16(most, _mm_shuffle_epi32(most, _MM_SHUFFLE(1, 0, 3, 2)));
-        // 32-bit sums: element e of either sum holds lane e + 4h, channel e % channels.
-        __m128i sums = _mm_add_epi32(Isa::Add32OfHalves(sumLow[0]), Isa::Add32OfHalves(sumHigh[0]));
+        // The high unpack's accumulators stay zero here (AddPair). 32-bit
+        // sums: element e holds lane e + 4h, channel e % channels.
+        __m128i sums = Isa::Add32OfHalves(sumLow[0]);
         // 64-bit sums of squares: quarter q holds lanes 2q and 2q + 1.
-        __m128i squaresEven = _mm_add_epi64(Isa::Add64OfHalves(sq[0][0]), Isa::Add64OfHalves(sq[0][2]));
-        __m128i squaresOdd = _mm_add_epi64(Isa::Add64OfHalves(sq[0][1]), Isa::Add64OfHalves(sq[0][3]));
+        __m128i squaresEven = Isa::Add64OfHalves(sq[0][0]);
+        const __m128i squaresOdd = Isa::Add64OfHalves(sq[0][1]);
         if constexpr (kChannels <= 2) {
             least = _mm_min_epi16(least, _mm_shuffle_epi32(least, _MM_SHUFFLE(2, 3, 0, 1)));
             most = _mm_max_epi16(most, _mm_shuffle_epi32(most, _MM_SHUFFLE(2, 3, 0, 1)));
