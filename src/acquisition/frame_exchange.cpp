@@ -56,15 +56,6 @@ void CopyFrame(const PlotPlan& plan, const TriggerMark& mark, TriggerOutcome out
     }
 }
 
-// The scans go in as the published frame's, in place of its last.
-void PublishWith(AppState& state, ShownScans& scans) {
-    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
-    PlotFrame& published = state.exchange.published;
-    CopyFrame(PlanOf(state.block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis,
-              state.traces, state.measurements, published);
-    MoveScans(scans, published.scans);
-}
-
 // The arrays change hands whole, with the column count they were made for:
 // the processing takes the published frame's last ones, which the next
 // picture writes over entirely, so nothing is copied and nothing allocated.
@@ -74,6 +65,21 @@ void SwapPoints(ChannelTrace& processing, ChannelTrace& published) {
     processing.bandPoints.swap(published.bandPoints);
     processing.columnVolts.swap(published.columnVolts);
     std::swap(processing.columns, published.columns);
+}
+
+// Each trace's arrays go to the published frame by handOver(processing,
+// published), a copy or a swap; the scans go in as the frame's, in place of
+// its last.
+template <class HandOver>
+void PublishWith(AppState& state, ShownScans& scans, HandOver handOver) {
+    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
+    PlotFrame& published = state.exchange.published;
+    CopyFrameHead(PlanOf(state.block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis, published);
+    for (int i = 0; i < kMaxChannels; ++i) {
+        handOver(state.traces[i], published.traces[i]);
+        published.measurements[i] = state.measurements[i];
+    }
+    MoveScans(scans, published.scans);
 }
 
 }  // namespace
@@ -108,7 +114,7 @@ std::int16_t TakeFailedTransfer(FrameExchange& exchange) {
 
 void PublishFrame(AppState& state) {
     ShownScans none;
-    PublishWith(state, none);
+    PublishWith(state, none, CopyPoints);
 }
 
 void PublishFrameWithScans(AppState& state) {
@@ -116,14 +122,7 @@ void PublishFrameWithScans(AppState& state) {
     ShownScans shown;
     HandOverBlockBuffer(state.exchange.buffers, block.data, block.dataSlot, block.firstRow * block.channelCount,
                         block.scansPerHalf, block.channelCount, shown);
-    std::lock_guard<std::mutex> hold(state.exchange.frameLock);
-    PlotFrame& published = state.exchange.published;
-    CopyFrameHead(PlanOf(block), state.triggerMark, state.triggerOutcome, state.xAxis, state.yAxis, published);
-    for (int i = 0; i < kMaxChannels; ++i) {
-        SwapPoints(state.traces[i], published.traces[i]);
-        published.measurements[i] = state.measurements[i];
-    }
-    MoveScans(shown, published.scans);
+    PublishWith(state, shown, SwapPoints);
 }
 
 void PublishTriggerOutcome(AppState& state) {
