@@ -98,7 +98,8 @@ std::vector<HWND> MessageBoxes(const Program& program);
 HWND WaitForMessageBox(const Program& program, int timeoutMs = kWaitMs);
 std::wstring MessageText(HWND box);
 HWND OwnerOf(HWND window);
-// Presses the box's OK button and waits until the box has gone.
+// Presses the box's OK button once the box has been read, and waits until
+// the box has gone.
 bool PressOk(const Program& program, HWND box, int timeoutMs = kWaitMs);
 
 // What became of a message sent to the program: handled, or still being

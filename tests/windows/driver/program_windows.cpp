@@ -112,11 +112,19 @@ std::wstring MessageText(HWND box) { return Text(GetDlgItem(box, kMessageTextId)
 
 HWND OwnerOf(HWND window) { return GetWindow(window, GW_OWNER); }
 
+// A user reads a box before pressing its button. A press at once can
+// overtake what the display says of the box taking the keyboard focus; the
+// program (under Wine) then learns that its dialog lost the focus only once
+// the dialog is in front again, and closes the next menu it opens.
+constexpr DWORD kReadingMs = 250;
+
 bool PressOk(const Program& program, HWND box, int timeoutMs) {
   HWND ok = GetDlgItem(box, IDOK);
-  if (ok == nullptr) return false;
+  if (ok == nullptr || !WaitUntilPainted(box, timeoutMs)) return false;
+  Sleep(kReadingMs);
   Deliver(program, ok, BM_CLICK, 0, 0, timeoutMs);
-  return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, timeoutMs);
+  // A hidden box still runs its loop; the next step waits for the dialog's.
+  return WaitUntil([&] { return !IsWindow(box); }, timeoutMs);
 }
 
 }  // namespace driver
