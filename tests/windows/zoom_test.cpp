@@ -199,11 +199,14 @@ TEST(ZoomOnScreen, HomeDoubleClickAndZoomOutRestoreTheUnzoomedPicture) {
     }
 }
 
-// The first rising crossing of a picture, shifted by `by` pixels, lies on
-// one of another's, a period's pixels apart.
+// A rising crossing of one picture, shifted by `by` pixels, lies on one of
+// another's, a period's pixels apart. Any pair will do: a crossing within
+// the marks' reach of the left edge is not looked for, so the first of one
+// picture may have no counterpart among the other's.
 bool ShiftedBy(const std::vector<int>& from, const std::vector<int>& to, double by) {
-    if (from.empty() || to.empty()) return false;
-    return std::any_of(from.begin(), from.end(), [&](int x) { return std::fabs(x + by - to.front()) <= 2.0; });
+    return std::any_of(from.begin(), from.end(), [&](int x) {
+        return std::any_of(to.begin(), to.end(), [&](int y) { return std::fabs(x + by - y) <= 2.0; });
+    });
 }
 
 // A zoomed picture pans with a drag and the arrows, and stops at the
@@ -228,12 +231,12 @@ TEST(ZoomOnScreen, DragAndArrowsPanAndStopAtThePicturesEdges) {
     const double tenth = (g.plot.right - 1 - g.plot.left) / 10.0;
     scope.Key(VK_RIGHT);
     const std::vector<int> later = RisingCrossings(scope.Settled(), g.plot, zeroRow);
-    EXPECT_TRUE(ShiftedBy(startCrossings, later, -tenth)) << later.front();
+    EXPECT_TRUE(ShiftedBy(startCrossings, later, -tenth)) << testing::PrintToString(later);
 
     // Dragged 30 pixels to the right, the sine follows the pointer.
     driver::DragOnPlot(scope.dialog, middle, POINT{middle.x + 30, middle.y});
     const std::vector<int> dragged = RisingCrossings(scope.Settled(), g.plot, zeroRow);
-    EXPECT_TRUE(ShiftedBy(later, dragged, 30.0)) << dragged.front();
+    EXPECT_TRUE(ShiftedBy(later, dragged, 30.0)) << testing::PrintToString(dragged);
 
     // Zoomed about the right edge and dragged to the left, the span stops
     // at the picture's end, and stays there; the left arrow moves it a
@@ -249,7 +252,8 @@ TEST(ZoomOnScreen, DragAndArrowsPanAndStopAtThePicturesEdges) {
     EXPECT_EQ(Difference(atEnd, stays), Difference(atEnd, atEnd));
     scope.Key(VK_LEFT);
     const std::vector<int> earlier = RisingCrossings(scope.Settled(), g.plot, zeroRow);
-    EXPECT_TRUE(ShiftedBy(RisingCrossings(atEnd, g.plot, zeroRow), earlier, tenth)) << earlier.front();
+    EXPECT_TRUE(ShiftedBy(RisingCrossings(atEnd, g.plot, zeroRow), earlier, tenth))
+        << testing::PrintToString(earlier);
 }
 
 // With the trigger on, + zooms about the trigger point: the triggered edge
