@@ -6,6 +6,8 @@
 // made active and brought to the front first, under a lock that every test
 // process shares, and the copy waits until the program has painted what
 // became visible.
+#include <utility>
+
 #include "driver.h"
 #include "plot/gdi_holders_win.h"
 #include "plot/top_down_bitmap_win.h"
@@ -123,11 +125,28 @@ Capture CaptureWindow(HWND window) {
   });
 }
 
+// A menu that has painted reaches the screen only when its thread next
+// finds its queue empty and hands the picture to the display: until then
+// the screen shows what lies beneath. Two reads a moment apart that agree
+// have seen the menu, not the window under it.
 Capture CaptureMenu(HWND menu) {
+  constexpr DWORD kMomentMs = 50;
   RECT frame{};
-  if (!GetWindowRect(menu, &frame) || !WaitUntilPainted(menu)) return {};
-  const WindowDc screen(menu, GetWindowDC(menu));
-  return CopyPixels(screen.dc, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
+  if (!GetWindowRect(menu, &frame)) return {};
+  const auto read = [&] {
+    if (!WaitUntilPainted(menu)) return Capture{};
+    const WindowDc screen(menu, GetWindowDC(menu));
+    return CopyPixels(screen.dc, POINT{0, 0}, frame.right - frame.left, frame.bottom - frame.top);
+  };
+  Capture last = read();
+  WaitUntil([&] {
+    Sleep(kMomentMs);
+    Capture now = read();
+    const bool agree = now.width > 0 && now.pixels == last.pixels;
+    last = std::move(now);
+    return agree;
+  });
+  return last;
 }
 
 Capture CapturePlot(HWND dialog) { return CaptureControl(dialog, IDC_PLOT); }
