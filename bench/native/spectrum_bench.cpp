@@ -1,12 +1,13 @@
-// The dearest spectrum a picture makes: a 2 MS/s half buffer (65,536 scans
-// of four channels) through the Blackman-Harris plan into an average over
-// 16, with each channel's figures. Timed in one run beside KissFFT's bare
-// four-lane transform of the same scans and beside the device thread's time
-// processing of the same half buffer; prints the ratios, and the share of
-// one core that a picture's spectrum takes while half buffers come at that
-// rate, beside the share the window's thread can give it and still keep
-// up with painting. A picture's spectrum is made on the window's thread,
-// at paint time; the device thread makes none.
+// Times the spectrum of one picture at its largest: 65,536 scans of four
+// channels through a Blackman-Harris plan, folded into a 16-picture
+// average, with each channel's figures. Two baselines run in the same
+// process: KissFFT's four-lane transform of those scans on its own, and
+// the device thread's processing of the same 2 MS/s half buffer. main
+// prints the ratios and what the picture costs as a share of one core's
+// time between two half buffers, set against kLimitShare, the part of the
+// window thread's time that a spectrum can have while painting keeps up.
+// The device thread is the baseline because it never touches a spectrum:
+// the window's thread makes one when it paints.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr std::int32_t kAveraged = 16;
-constexpr double kLimitShare = 15.0;  // % of the half buffer's period on one core
+constexpr double kLimitShare = 15.0;  // % of one core's time between two half buffers
 
 BenchRun& WorstCase() {
     static BenchRun run(2e6);

@@ -6,7 +6,8 @@
 
 namespace {
 
-// A decade below 1 Hz needs as many decimals as it has zeros after the point.
+// Under 1 Hz a decade takes one decimal for each zero after the point:
+// "0.1", "0.01".
 AxisLabel DecadeLabel(double hz) {
     const FrequencyUnit unit = DecadeUnitFor(hz);
     const int decimals = hz < 1.0 ? RoundToInt32(-std::log10(hz)) : 0;

@@ -1,6 +1,7 @@
-// Where the spectrum's axes put their ticks and what their labels read:
-// the frequency axis below the data area, in the time axis's ticks and
-// label format; the level axis in dBV at its left, in the value axis's.
+// Tick positions and label texts for the spectrum's two axes. Frequency
+// ticks fill a TimeAxisTicks record, so the routine that draws the time
+// ticks below the data area draws them as well; level ticks stand left of
+// the data area at the marks' value-tick offsets, in whole dBV.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,9 @@
 
 static_assert(kMaxFrequencyTicks <= kMaxTimeTicks, "the frequency ticks fit the time axis's record");
 
-// LevelSpanOf (spectrum/spectrum_figures.h) spans floor to top in ten
-// steps of 10 or 20 dB or fewer, more only beyond 200 dB; there this count
-// leaves out the top ticks.
+// LevelSpanOf (spectrum/spectrum_figures.h) makes at most ten steps of 10
+// or 20 dB, except over a span wider than 200 dB, which takes more; 16
+// leaves room for those and drops their highest ticks.
 constexpr int kMaxLevelTicks = 16;
 
 // Bottom to top, one long tick and label a step.
@@ -27,11 +28,11 @@ struct LevelAxisTicks {
     AxisLabel labels[kMaxLevelTicks] = {};
 };
 
-// The frequency ticks in the time axis's record, so that one drawing
-// draws both: labelled with the unit's prefix ("0k", "2k", ... "10k"),
-// the last label shifted left where it would leave the control. Decades
-// each read in their own unit: "10", "100", "1k", "10k".
+// On a linear scale every label carries the same unit prefix ("0k", "2k",
+// ... "10k"), and the drawing moves a last label that would pass the
+// control's right edge to the left. On a log scale each decade is written
+// in its own unit: "10", "100", "1k", "10k".
 TimeAxisTicks FrequencyAxisTicksOf(const SpectrumScale& scale, const PixelRect& area, const AxisMarks& marks);
 
-// Whole dB with no decimals ("-120", "0").
+// Labels are whole decibels, without decimals: "-120", "0".
 LevelAxisTicks LevelAxisTicksOf(const SpectrumScale& scale, const PixelRect& area, const AxisMarks& marks);

@@ -24,7 +24,7 @@ void DrawSpectrumLines(Gdiplus::GpGraphics* graphics, SpectrumPass& pass, const 
         Gdiplus::GpPen* pen = drawing[pass.channels[i]].pen;
         const std::int32_t count = SpectrumLinePoints(pass, i, area);
         if (!pen || count < 2) continue;
-        // PointF has the drawing library's layout (traces/point_f.h).
+        // linePoints holds x, y float pairs, laid out as GDI+'s PointF (traces/point_f.h).
         gdip::GdipDrawLines(graphics, pen, reinterpret_cast<const Gdiplus::PointF*>(pass.linePoints.data()), count);
     }
 }

@@ -1,6 +1,6 @@
-// The spectrum's picture: its frequency and level axes beside a data area,
-// and each channel's line in the channel's colour over it. Windows build
-// only.
+// Painting the spectrum: GDI draws the tick marks and labels of its
+// frequency and level axes, GDI+ one polyline per channel over the data
+// area. Windows build only.
 #pragma once
 
 #include <windows.h>
@@ -12,12 +12,12 @@
 #include "plot/spectrum_pass.h"
 #include "traces/trace_drawing_win.h"
 
-// Ticks and labels with GDI's current pen, font and colours; labels end
-// inside a control clientWidth pixels wide.
+// Draws with the pen, font and text colours already selected into dc; no
+// label reaches past clientWidth.
 void DrawSpectrumAxes(HDC dc, const SpectrumPass& pass, const PixelRect& area, const PlotLayout& layout,
                       std::int32_t clientWidth);
 
-// The lines, in the channel list's order, so that a higher channel lies
-// above; drawing holds each physical channel's objects.
+// Channels go down in the channel list's order, so a later one covers an
+// earlier one where they cross; drawing[] is indexed by physical channel.
 void DrawSpectrumLines(Gdiplus::GpGraphics* graphics, SpectrumPass& pass, const ChannelDrawingObjects* drawing,
                        const PixelRect& area);
