@@ -73,6 +73,14 @@ void TakeFigures(SpectrumPass& pass) {
     pass.scale.logFrequency = pass.settings.logFrequency;
 }
 
+// The first bin the lines draw: a log axis has no place for DC.
+std::int32_t FirstDrawnBin(const SpectrumPass& pass) { return pass.scale.logFrequency ? 1 : 0; }
+
+// The column that a line puts a bin on: the nearest, ties to even.
+std::int32_t LineColumnOfBin(const FrequencyColumns& columns, double binHz, std::int32_t bin) {
+    return RoundToInt32(ColumnOf(columns, bin * binHz));
+}
+
 }  // namespace
 
 ScansToTransform ScansToTransformOf(const PlotFrame& frame, ShownSpan span) {
@@ -160,9 +168,8 @@ std::int32_t BinDrawnAtColumn(const SpectrumPass& pass, const PixelRect& area, s
     const FrequencyColumns columns = FrequencyColumnsOf(pass.scale, area);
     std::int32_t drawn = -1;
     float highest = 0.0f;
-    // The line's own assignment of bins to columns (SpectrumLinePoints).
-    for (std::int32_t bin = pass.scale.logFrequency ? 1 : 0; bin < ShownBins(pass); ++bin) {
-        const std::int32_t at = std::min(RoundToInt32(ColumnOf(columns, bin * binHz)), area.right - 1);
+    for (std::int32_t bin = FirstDrawnBin(pass); bin < ShownBins(pass); ++bin) {
+        const std::int32_t at = std::min(LineColumnOfBin(columns, binHz, bin), area.right - 1);
         if (at < column) continue;
         if (at > column) break;
         for (int i = 0; i < pass.channelCount; ++i) {
@@ -215,9 +222,8 @@ std::int32_t SpectrumLinePoints(SpectrumPass& pass, int entry, const PixelRect& 
             PointF{static_cast<float>(lastColumn), static_cast<float>(clamped)};
     };
     const FrequencyColumns columns = FrequencyColumnsOf(pass.scale, area);
-    for (std::int32_t bin = pass.scale.logFrequency ? 1 : 0; bin < bins; ++bin) {
-        // The nearest column, ties to even.
-        const std::int32_t column = RoundToInt32(ColumnOf(columns, bin * binHz));
+    for (std::int32_t bin = FirstDrawnBin(pass); bin < bins; ++bin) {
+        const std::int32_t column = LineColumnOfBin(columns, binHz, bin);
         if (column != lastColumn) {
             if (lastColumn >= area.left && count < width) flush();
             lastColumn = std::min(column, area.right - 1);

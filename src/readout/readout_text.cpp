@@ -50,7 +50,6 @@ ReadoutLine Scaled(double value, const wchar_t* const* units, int unitCount, dou
     }
 }
 
-
 void Append(MeasurementsText& out, std::size_t& used, const wchar_t* label, const wchar_t* value) {
     if (used >= kMeasurementsChars) return;
     const int n = std::swprintf(out.text + used, kMeasurementsChars - used, L"\n%ls  %ls", label, value);
