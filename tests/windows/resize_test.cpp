@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "plot/plot_layout.h"
@@ -59,6 +61,17 @@ bool LinesDrawn(const driver::Capture& capture) {
         }
     }
     return true;
+}
+
+// The DC picture repaints alike, so a capture that matches the one before
+// it has not caught the screen part-way through taking a new paint.
+std::function<bool(const driver::Capture&)> Steady(std::function<bool(const driver::Capture&)> ready) {
+    auto previous = std::make_shared<driver::Capture>();
+    return [ready, previous](const driver::Capture& c) {
+        const bool same = c.width == previous->width && c.height == previous->height && c.pixels == previous->pixels;
+        *previous = c;
+        return same && ready(c);
+    };
 }
 
 // Channel's mean line along `row`, one pixel high, between the data area's
@@ -134,12 +147,12 @@ TEST(ResizeOnScreen, ThePictureFillsThePlotAtTheTemplatesSizeAtOneAndAHalfTimesA
     const ControlPlaces atStart(scope.dialog);
     scope.PressHandled(IDC_START);
 
-    ExpectDcPicture(scope.CaptureWhen("template-size", LinesDrawn));
+    ExpectDcPicture(scope.CaptureWhen("template-size", Steady(LinesDrawn)));
 
     ResizeClient(scope.dialog, client.cx * 3 / 2, client.cy * 3 / 2);
-    const driver::Capture larger = scope.CaptureWhen("one-and-a-half", [&](const driver::Capture& c) {
+    const driver::Capture larger = scope.CaptureWhen("one-and-a-half", Steady([&](const driver::Capture& c) {
         return c.width == plot.cx + client.cx / 2 && LinesDrawn(c);
-    });
+    }));
     EXPECT_EQ(plot.cx + client.cx * 3 / 2 - client.cx, larger.width);
     EXPECT_EQ(plot.cy + client.cy * 3 / 2 - client.cy, larger.height);
     ExpectDcPicture(larger);
@@ -150,9 +163,9 @@ TEST(ResizeOnScreen, ThePictureFillsThePlotAtTheTemplatesSizeAtOneAndAHalfTimesA
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_GE(maximised.cx, work.right - work.left - 16) << "the window fills the screen's width";
-    const driver::Capture whole = scope.CaptureWhen("maximised", [&](const driver::Capture& c) {
+    const driver::Capture whole = scope.CaptureWhen("maximised", Steady([&](const driver::Capture& c) {
         return c.width == plot.cx + maximised.cx - client.cx && LinesDrawn(c);
-    });
+    }));
     EXPECT_EQ(plot.cy + maximised.cy - client.cy, whole.height);
     ExpectDcPicture(whole);
     ControlPlaces(scope.dialog).ExpectKept(atStart);
@@ -165,9 +178,9 @@ TEST(ResizeOnScreen, ThePictureFillsThePlotAtTheTemplatesSizeAtOneAndAHalfTimesA
     const ControlPlaces again(scope.dialog);
     EXPECT_TRUE(EqualRect(&atStart.plot, &again.plot));
     again.ExpectKept(atStart);
-    ExpectDcPicture(scope.CaptureWhen("template-size-again", [&](const driver::Capture& c) {
+    ExpectDcPicture(scope.CaptureWhen("template-size-again", Steady([&](const driver::Capture& c) {
         return c.width == plot.cx && LinesDrawn(c);
-    }));
+    })));
     scope.PressHandled(IDC_STOP);
 }
 
